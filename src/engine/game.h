@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/match_history.h"
+#include "engine/match_state.h"
+#include "engine/ports.h"
+#include "opponent/opponent_model.h"
+#include "ui/layout/scene.h"
+
+namespace velbrano {
+
+struct GamePorts {
+    RandomSource& random;
+    Clock& clock;
+    SoundPlayers& sounds;
+    TimerService& timers;
+    ScreenInfo& screen;
+};
+
+enum class ClickResult { Handled, Quit };
+
+enum class MovePicture { ImgH, ImgPC };
+
+// The whole game without a window: the state, the window as data and the handlers of the
+// five events (start button, symbol click, three timer ticks) and of the test panel's clicks.
+// Every handler runs to completion and leaves the scene showing the new state.
+class Game {
+public:
+    explicit Game(GamePorts ports);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Runs once before the window is shown: seeds the generator, asks for the base folder,
+    // loads the two saved files, places the chart's markers, puts the test panel over the rules
+    // box, scales to the screen when needed, opens the sounds and plays the start-up sound.
+    // Load errors propagate (LoadError) and nothing has been written.
+    void StartUp(std::uint32_t seed, const std::function<std::string()>& locateDataFolder);
+
+    void StartMatch();            // "Inizia Partita!"
+    void ClickSymbol(int index);  // lblClicca(1..3)
+    void TickTempo();             // TmrTempo, every 1000 ms while a throw is open
+    void TickGioca();             // TmrGioca, 1500 ms after a resolved throw
+    void TickRiprendi();          // TmrRiprendi, 1200 ms after a timeout
+    void Tick(TimerId id);        // the tick of whichever timer, if it is enabled
+    void ToggleTestPanel();       // lblApriMemoria
+    void ClickOk();               // cmdOk
+    void EndMatch();              // when a side reaches "10"; saves both files (SaveError propagates)
+
+    // Routes a click on the element at this position of the scene to its handler.
+    ClickResult Click(int position);
+
+    int ClockPick(int n);
+    void LoadMovePicture(MovePicture target, const std::string& name);
+
+    const Scene& scene() const { return m_scene; }
+    Scene& scene() { return m_scene; }
+    MatchState& state() { return m_state; }
+    const MatchState& state() const { return m_state; }
+    OpponentModel& model() { return m_model; }
+    const OpponentModel& model() const { return m_model; }
+    MatchHistory& history() { return m_history; }
+    const MatchHistory& history() const { return m_history; }
+    const std::string& lblDir() const { return m_lblDir; }
+
+    // Shows the state's texts, colours and markers on the elements that display them.
+    void ShowStateInScene();
+
+private:
+    void setTimer(TimerId id, bool enabled);
+    void playSound(int index);
+    void playOpeningSound();
+    void show(std::string_view name, int index = -1) { setVisible(name, index, true); }
+    void hide(std::string_view name, int index = -1) { setVisible(name, index, false); }
+    void setVisible(std::string_view name, int index, bool visible);
+    void setBack(std::string_view name, Color back);
+    void presentThrow();
+    void timeout();
+
+    GamePorts m_ports;
+    Scene m_scene;
+    MatchState m_state;
+    OpponentModel m_model;
+    MatchHistory m_history;
+    std::string m_lblDir = "C:\\Programmi";
+};
+
+} // namespace velbrano

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "engine/ports.h"
+
+namespace velbrano {
+
+// One of the three cycle timers: its interval and whether it runs.
+struct CycleTimer {
+    int intervalMs = 0;
+    bool enabled = false;
+    bool operator==(const CycleTimer&) const = default;
+};
+
+// The running match and its latest and previous throw. Every field holds the text the game
+// shows, compares and counts with: numbers as decimal text, moves "1".."3", outcomes "V"/"P"/"S".
+struct MatchState {
+    std::string GiocaH = "No";          // "Sì" while a throw is open
+    std::string lblGiocoH;              // human's move of the latest resolved throw
+    std::string lblGiocoPC;             // computer's move of the latest resolved throw
+    std::string lblEsito;               // outcome letter of the latest throw
+    std::string lblGiocoHVecchio;       // copies of the previous throw, read by the model
+    std::string lblGiocoPCVecchio;
+    std::string lblEsitoVecchio;        // empty: no throw of this match resolved yet
+    std::string lblVolte = "1";
+    std::string lblPuntiH = "9";        // never used as is: every match starts at "0"
+    std::string lblPuntiPc = "0";
+    std::string lblVittoria = "H";      // "H" or "Pc", winner of the match just ended
+    std::string lblTempo = "4";         // countdown of the open throw
+    CycleTimer TmrGioca{1500, false};
+    CycleTimer TmrTempo{1000, false};
+    CycleTimer TmrRiprendi{1200, false};
+
+    CycleTimer& timer(TimerId id);
+    bool operator==(const MatchState&) const = default;
+};
+
+inline const std::string kOpen = "Sì"; // UTF-8, compared byte for byte
+inline const std::string kClosed = "No";
+
+// The outcome letter of a throw from the human's side: "V" won, "P" draw, "S" lost.
+std::string Outcome(const std::string& human, const std::string& computer);
+
+// Adds one to a counter held as whole-number text: "9" becomes "10".
+void AddPoint(std::string& counter);
+
+// The end-of-match test: a point counter ends the match when it reads exactly "10".
+inline bool IsTen(const std::string& counter) { return counter == "10"; }
+
+// Reads a whole-number text the game wrote itself; anything else is a programming error.
+long long WholeNumber(const std::string& text);
+
+} // namespace velbrano

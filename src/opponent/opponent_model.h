@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/indexed.h"
+#include "engine/match_state.h"
+
+namespace velbrano {
+
+// A counter or marker of the model as the test panel shows it: its text and its background.
+struct ModelCell {
+    std::string text;
+    Color back = colors::White;
+    bool operator==(const ModelCell&) const = default;
+};
+
+// What the opponent has learned of the human, and the working of its latest choice.
+struct OpponentModel {
+    OpponentModel(); // the design values
+    Indexed<ModelCell, 3> lblIniziali;   // how often the human played move k
+    Indexed<ModelCell, 27> lblStato;     // transition counters, nine groups of ">", "=", "<"
+    Indexed<ModelCell, 9> lblGruppo;     // group markers "V","2","3","P","5","6","S","8","9"
+    Indexed<std::string, 3> lblProvv;    // working copy of the counters of the latest choice
+    std::string lblTotaleStato = "6";
+    std::string lblNCas;
+    std::string lblSceltaFinale;
+    std::string lblPrevista;
+    std::string lblGiocaPC;
+    bool operator==(const OpponentModel&) const = default;
+};
+
+// The draw the model uses: a whole number from 1 to n (ClockPick in play, fixed in tests).
+using Picker = std::function<int(int n)>;
+
+// ">" h beats c, "=" h equals c, "<" c beats h.
+std::string MoveRelation(const std::string& h, const std::string& c);
+
+// Counter index 1..27 for outcome o (0 "V", 1 "P", 2 "S"), sub-state v 1..3, relation r 1..3.
+constexpr int StatoIndex(int o, int v, int r) { return 9 * o + 3 * (v - 1) + r; }
+
+void ClearModelHighlights(OpponentModel& model);
+
+// Chooses the computer's move from the history before the click; never looks at the click.
+void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& pick);
+
+// Counts the human's move h (1..3) into the model.
+void LearnFromClick(OpponentModel& model, MatchState& state, int h);
+
+// Steps 3 to 7 of an accepted click: the model chooses and learns, then the throw is written
+// down (human's move, outcome, lblVolte "1") and copied into the previous-throw fields.
+void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick);
+
+} // namespace velbrano

@@ -1,0 +1,18 @@
+#pragma once
+#include <random>
+
+#include "engine/ports.h"
+
+namespace velbrano {
+
+// A Mersenne Twister giving uniform single-precision values in [0, 1).
+class SeededRandom : public RandomSource {
+public:
+    void seed(std::uint32_t seed) override { m_engine.seed(seed); }
+    float next() override;
+
+private:
+    std::mt19937 m_engine;
+};
+
+} // namespace velbrano

@@ -1,0 +1,174 @@
+#include "opponent/opponent_model.h"
+
+#include <cassert>
+#include <cstdint>
+#include <limits>
+
+namespace velbrano {
+
+OpponentModel::OpponentModel()
+{
+    for (ModelCell& cell : lblIniziali)
+        cell.text = "2";
+    for (ModelCell& cell : lblStato)
+        cell.text = "2";
+    static const char* const groupTexts[9] = {"V", "2", "3", "P", "5", "6", "S", "8", "9"};
+    for (int g = 1; g <= 9; ++g)
+        lblGruppo(g).text = groupTexts[g - 1];
+    for (std::string& text : lblProvv)
+        text = "0";
+}
+
+namespace {
+
+int MoveNumber(const std::string& move)
+{
+    assert(move == "1" || move == "2" || move == "3");
+    return move[0] - '0';
+}
+
+std::string MoveText(int move) { return std::to_string(move); }
+
+// The move after c in the cycle 1 -> 2 -> 3 -> 1: the one that beats c.
+int Beating(int c) { return c % 3 + 1; }
+// The move before c: the one that c beats.
+int BeatenBy(int c) { return (c + 1) % 3 + 1; }
+
+// Outcome number of a previous outcome letter; -1 for an empty field (first click of a match).
+int OutcomeNumber(const std::string& letter)
+{
+    if (letter == "V")
+        return 0;
+    if (letter == "P")
+        return 1;
+    if (letter == "S")
+        return 2;
+    return -1;
+}
+
+int SubState(const std::string& volte)
+{
+    if (volte == "1")
+        return 1;
+    if (volte == "2")
+        return 2;
+    return 3;
+}
+
+int RelationNumber(const std::string& relation)
+{
+    if (relation == ">")
+        return 1;
+    if (relation == "=")
+        return 2;
+    return 3;
+}
+
+// Reads the working counters: the saved-file reader guarantees whole numbers whose group sum
+// lies in 1..2^31-1, and play only ever adds one to them.
+std::int64_t Counter(const std::string& text) { return WholeNumber(text); }
+
+// Which of the three consecutive intervals of 1..T the draw falls into: 1, 2 or 3.
+int IntervalOf(std::int64_t draw, std::int64_t p1, std::int64_t p2)
+{
+    if (draw >= 1 && draw <= p1)
+        return 1;
+    if (draw >= p1 + 1 && draw <= p1 + p2)
+        return 2;
+    return 3;
+}
+
+// Draws one of the three working counters in proportion to its value, writing the total and the draw.
+int DrawInterval(OpponentModel& model, const Picker& pick)
+{
+    const std::int64_t p1 = Counter(model.lblProvv(1));
+    const std::int64_t p2 = Counter(model.lblProvv(2));
+    const std::int64_t p3 = Counter(model.lblProvv(3));
+    const std::int64_t total = p1 + p2 + p3;
+    assert(total >= 1 && total <= std::numeric_limits<std::int32_t>::max());
+    model.lblTotaleStato = std::to_string(total);
+    const int draw = pick(static_cast<int>(total));
+    model.lblNCas = std::to_string(draw);
+    return IntervalOf(draw, p1, p2);
+}
+
+} // namespace
+
+std::string MoveRelation(const std::string& h, const std::string& c)
+{
+    const int hn = MoveNumber(h);
+    const int cn = MoveNumber(c);
+    if (hn == Beating(cn))
+        return ">";
+    if (hn == cn)
+        return "=";
+    return "<";
+}
+
+void ClearModelHighlights(OpponentModel& model)
+{
+    for (ModelCell& cell : model.lblIniziali)
+        cell.back = colors::White;
+    for (ModelCell& cell : model.lblStato)
+        cell.back = colors::White;
+    for (ModelCell& cell : model.lblGruppo)
+        cell.back = colors::White;
+}
+
+void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& pick)
+{
+    const int o = OutcomeNumber(state.lblEsitoVecchio);
+    if (o >= 0) {
+        const int v = SubState(state.lblVolte);
+        model.lblGruppo(3 * o + v).back = colors::LightGreen;
+        for (int r = 1; r <= 3; ++r)
+            model.lblProvv(r) = model.lblStato(StatoIndex(o, v, r)).text;
+        static const char* const relations[4] = {"", ">", "=", "<"};
+        model.lblSceltaFinale = relations[DrawInterval(model, pick)];
+        // Undo the relation against the computer's previous move to predict the human's move.
+        const int previous = MoveNumber(state.lblGiocoPCVecchio);
+        const int relation = RelationNumber(model.lblSceltaFinale);
+        const int predicted = relation == 1 ? Beating(previous) : relation == 2 ? previous : BeatenBy(previous);
+        model.lblPrevista = MoveText(predicted);
+    } else {
+        // First click of a match: predict straight from how often each move was played.
+        for (int k = 1; k <= 3; ++k)
+            model.lblProvv(k) = model.lblIniziali(k).text;
+        model.lblPrevista = MoveText(DrawInterval(model, pick));
+    }
+    model.lblGiocaPC = MoveText(Beating(MoveNumber(model.lblPrevista)));
+    state.lblGiocoPC = model.lblGiocaPC;
+}
+
+void LearnFromClick(OpponentModel& model, MatchState& state, int h)
+{
+    assert(h >= 1 && h <= 3);
+    ModelCell& played = model.lblIniziali(h);
+    AddPoint(played.text);
+    played.back = colors::LightGreen;
+
+    const int o = OutcomeNumber(state.lblEsitoVecchio);
+    if (o < 0)
+        return;
+    state.lblGiocoH = MoveText(h);
+    const int v = SubState(state.lblVolte);
+    const int r = RelationNumber(MoveRelation(state.lblGiocoH, state.lblGiocoPCVecchio));
+    ModelCell& counter = model.lblStato(StatoIndex(o, v, r));
+    AddPoint(counter.text);
+    counter.back = colors::LightGreen;
+}
+
+void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick)
+{
+    ClearModelHighlights(model);
+    ChooseComputerMove(model, state, pick);
+    LearnFromClick(model, state, h);
+    state.lblGiocoH = MoveText(h);
+    state.lblEsito = Outcome(state.lblGiocoH, state.lblGiocoPC);
+    state.lblVolte = "1";
+    state.lblEsitoVecchio = state.lblEsito;
+    state.lblGiocoPCVecchio = state.lblGiocoPC;
+    state.lblGiocoHVecchio = state.lblGiocoH;
+}
+
+} // namespace velbrano

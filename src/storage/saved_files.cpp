@@ -1,0 +1,481 @@
+#include "storage/saved_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "storage/data_paths.h"
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velbrano {
+
+namespace {
+
+std::string LoadMessage(const std::string& file, int line, const std::string& problem)
+{
+    if (line == 0)
+        return file + ": " + problem;
+    return file + ": line " + std::to_string(line) + ": " + problem;
+}
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kTrue = "#TRUE#";
+constexpr std::string_view kFalse = "#FALSE#";
+constexpr int kHistoryLines = 83;
+constexpr int kModelLines = 30;
+
+void PutText(std::string& out, const std::string& text)
+{
+    out += '"';
+    out += text;
+    out += '"';
+    out += kCrLf;
+}
+
+// Splits off the first `count` lines. A line ends at LF, with or without a CR before it, so a
+// file that passed through an editor that drops the CRs still loads; the last needed line may
+// also end at the end of the file. Whatever follows the needed lines is never looked at.
+class LineReader {
+public:
+    LineReader(std::string_view content, const std::string& file) : m_rest(content), m_file(file) {}
+
+    std::string_view next(int lineNo, const char* expected)
+    {
+        if (m_rest.empty())
+            throw LoadError(m_file, lineNo,
+                            std::string("expected ") + expected + ", but the file ends after " +
+                                std::to_string(lineNo - 1) + " lines");
+        std::string_view line;
+        const auto lf = m_rest.find('\n');
+        if (lf == std::string_view::npos) {
+            line = m_rest;
+            m_rest = {};
+        } else {
+            line = m_rest.substr(0, lf);
+            m_rest.remove_prefix(lf + 1);
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+
+private:
+    std::string_view m_rest;
+    const std::string& m_file;
+};
+
+// Shows a damaged value in a message without letting control bytes or a huge line through.
+std::string Shown(std::string_view line)
+{
+    constexpr std::size_t kMax = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < line.size() && i < kMax; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (line.size() > kMax)
+        out += "...";
+    return out + "\"";
+}
+
+// A text value: printable ASCII between double quotes, with no quote inside, so that saving it
+// again gives back the same line.
+std::string ReadText(LineReader& reader, int lineNo, const std::string& file)
+{
+    const std::string_view line = reader.next(lineNo, "a quoted text value");
+    if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+        throw LoadError(file, lineNo,
+                        "expected a text value in double quotes, but found " + Shown(line));
+    const std::string_view text = line.substr(1, line.size() - 2);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || c == '"')
+            throw LoadError(file, lineNo,
+                            "expected a text value of printable ASCII characters with no "
+                            "double quote inside, but found " + Shown(line));
+    }
+    return std::string(text);
+}
+
+bool ReadFlag(LineReader& reader, int lineNo, const std::string& file)
+{
+    const std::string_view line = reader.next(lineNo, "#TRUE# or #FALSE#");
+    if (line == kTrue)
+        return true;
+    if (line == kFalse)
+        return false;
+    throw LoadError(file, lineNo, "expected #TRUE# or #FALSE#, but found " + Shown(line));
+}
+
+// Digits only, so from_chars never sees a sign or a space it would otherwise accept or stop at.
+bool AllDigits(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (const char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::int32_t ReadColour(LineReader& reader, int lineNo, const std::string& file)
+{
+    const std::string_view line = reader.next(lineNo, "a colour (a whole number)");
+    const std::string_view digits = !line.empty() && line.front() == '-' ? line.substr(1) : line;
+    std::int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (!AllDigits(digits) || ec != std::errc() || ptr != line.data() + line.size())
+        throw LoadError(file, lineNo,
+                        "expected a colour as a 32-bit whole number (such as 49152), but found " +
+                            Shown(line));
+    return value;
+}
+
+// The match counters are counted on later, so they must be whole numbers of a sane size.
+std::string ReadMatchCounter(LineReader& reader, int lineNo, const std::string& file)
+{
+    const std::string text = ReadText(reader, lineNo, file);
+    std::int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!AllDigits(text) || ec != std::errc() || ptr != text.data() + text.size())
+        throw LoadError(file, lineNo,
+                        "expected a match counter, a whole number from 0 to 2147483647 in "
+                        "double quotes, but found " + Shown(text));
+    return text;
+}
+
+struct ModelCounter {
+    std::string text;
+    std::uint64_t value; // capped just above the 32-bit range, enough to tell it was exceeded
+};
+
+ModelCounter ReadModelCounter(LineReader& reader, int lineNo, const std::string& file)
+{
+    const std::string text = ReadText(reader, lineNo, file);
+    if (!text.empty() && text.front() == '-' && AllDigits(std::string_view(text).substr(1)))
+        throw LoadError(file, lineNo,
+                        "expected a counter of 0 or more, but found the negative number " +
+                            Shown(text));
+    if (!AllDigits(text))
+        throw LoadError(file, lineNo,
+                        "expected a counter, a whole number in double quotes, but found " +
+                            Shown(text));
+    constexpr std::uint64_t kCap = std::uint64_t{1} << 32;
+    std::uint64_t value = 0;
+    for (const char c : text)
+        value = std::min(kCap, value * 10 + static_cast<std::uint64_t>(c - '0'));
+    return {text, value};
+}
+
+// The model draws a number from 1 to the sum of a group, adding the counters as 32-bit numbers.
+void CheckGroupSum(const ModelCounter* group, int firstLine, const std::string& file)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::uint64_t sum = group[0].value + group[1].value + group[2].value;
+    if (sum < 1 || sum > kMax) {
+        const std::string shown = sum > kMax ? "more" : std::to_string(sum);
+        throw LoadError(file, firstLine,
+                        "expected the counters on lines " + std::to_string(firstLine) + " to " +
+                            std::to_string(firstLine + 2) +
+                            " to add up to between 1 and 2147483647, but they add up to " + shown);
+    }
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        throw LoadError(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+    std::string content;
+    char buffer[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        content.append(buffer, got);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed)
+        throw LoadError(path, 0, std::string("cannot be read: ") + std::strerror(err));
+    return content;
+}
+
+[[noreturn]] void ThrowSaveError(const std::string& path, const std::string& what, int err)
+{
+    throw SaveError(path, what + ": " + std::strerror(err));
+}
+
+#ifndef _WIN32
+
+// Removes the temporary file unless the save got as far as renaming it.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : m_path(std::move(path)) {}
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return m_path; }
+    int& fd() { return m_fd; }
+    void release() { m_path.clear(); }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+#endif
+
+} // namespace
+
+LoadError::LoadError(std::string file_, int line_, const std::string& problem)
+    : std::runtime_error(LoadMessage(file_, line_, problem)), file(std::move(file_)), line(line_)
+{
+}
+
+SaveError::SaveError(std::string file_, const std::string& reason)
+    : std::runtime_error(file_ + ": cannot be saved: " + reason), file(std::move(file_))
+{
+}
+
+std::string FormatMatchHistory(const MatchHistory& history)
+{
+    std::string out;
+    PutText(out, history.lblPartita);
+    for (const HistoryEntry& e : history.entries) {
+        out += e.visible ? kTrue : kFalse;
+        out += kCrLf;
+        PutText(out, e.lblPosizione);
+        out += std::to_string(e.colour);
+        out += kCrLf;
+        PutText(out, e.lblGiocate);
+    }
+    PutText(out, history.lblPartiteVintePc);
+    PutText(out, history.lblPartiteVinteH);
+    return out;
+}
+
+std::string FormatOpponentModel(const OpponentModel& model)
+{
+    std::string out;
+    for (const ModelCell& c : model.lblIniziali)
+        PutText(out, c.text);
+    for (const ModelCell& c : model.lblStato)
+        PutText(out, c.text);
+    return out;
+}
+
+void ParseMatchHistory(std::string_view content, const std::string& file, MatchHistory& into)
+{
+    LineReader reader(content, file);
+    int lineNo = 1;
+    const std::string partita = ReadMatchCounter(reader, lineNo++, file);
+    struct Entry {
+        bool visible;
+        std::string posizione;
+        std::int32_t colour;
+        std::string giocate;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(20);
+    for (int k = 1; k <= 20; ++k) {
+        Entry e;
+        e.visible = ReadFlag(reader, lineNo++, file);
+        e.posizione = ReadText(reader, lineNo++, file);
+        e.colour = ReadColour(reader, lineNo++, file);
+        e.giocate = ReadText(reader, lineNo++, file);
+        entries.push_back(std::move(e));
+    }
+    std::string vintePc = ReadMatchCounter(reader, lineNo++, file);
+    std::string vinteH = ReadMatchCounter(reader, lineNo++, file);
+    static_assert(kHistoryLines == 83);
+
+    // Everything read: only now is the record changed. Marker tops belong to start-up.
+    into.lblPartita = partita;
+    for (int k = 1; k <= 20; ++k) {
+        Entry& from = entries[static_cast<std::size_t>(k - 1)];
+        HistoryEntry& to = into.entries(k);
+        to.visible = from.visible;
+        to.lblPosizione = std::move(from.posizione);
+        to.colour = from.colour;
+        to.lblGiocate = std::move(from.giocate);
+    }
+    into.lblPartiteVintePc = std::move(vintePc);
+    into.lblPartiteVinteH = std::move(vinteH);
+}
+
+void ParseOpponentModel(std::string_view content, const std::string& file, OpponentModel& into)
+{
+    LineReader reader(content, file);
+    ModelCounter counters[kModelLines];
+    for (int i = 0; i < kModelLines; ++i)
+        counters[i] = ReadModelCounter(reader, i + 1, file);
+    // lblIniziali(1..3) on lines 1-3, then the nine groups of lblStato on lines 4-30.
+    for (int first = 0; first < kModelLines; first += 3)
+        CheckGroupSum(&counters[first], first + 1, file);
+
+    for (int k = 1; k <= 3; ++k)
+        into.lblIniziali(k).text = std::move(counters[k - 1].text);
+    for (int k = 1; k <= 27; ++k)
+        into.lblStato(k).text = std::move(counters[k + 2].text);
+}
+
+void LoadMatchHistory(const std::string& lblDir, MatchHistory& into)
+{
+    const std::string path = UnderBase(lblDir, kHistoryFile);
+    ParseMatchHistory(ReadWholeFile(path), path, into);
+}
+
+void LoadOpponentModel(const std::string& lblDir, OpponentModel& into)
+{
+    const std::string path = UnderBase(lblDir, kModelFile);
+    ParseOpponentModel(ReadWholeFile(path), path, into);
+}
+
+void SaveMatchHistory(const std::string& lblDir, const MatchHistory& history)
+{
+    WriteFileAtomically(UnderBase(lblDir, kHistoryFile), FormatMatchHistory(history));
+}
+
+void SaveOpponentModel(const std::string& lblDir, const OpponentModel& model)
+{
+    WriteFileAtomically(UnderBase(lblDir, kModelFile), FormatOpponentModel(model));
+}
+
+#ifndef _WIN32
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::function<void()>& beforeRename)
+{
+    const std::filesystem::path target(path);
+    std::string folder = target.parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const std::string stem = (std::filesystem::path(folder) / ("." + target.filename().string()))
+                                 .string() + "." + std::to_string(::getpid()) + ".";
+
+    // A name of our own: O_EXCL refuses one left behind by a crash or taken by another save.
+    std::optional<TempFile> temp;
+    static unsigned serial = 0;
+    for (int attempt = 0;; ++attempt) {
+        std::string name = stem + std::to_string(serial++) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.emplace(std::move(name));
+            temp->fd() = fd;
+            break;
+        }
+        if (errno != EEXIST || attempt >= 100)
+            ThrowSaveError(path, "cannot create a temporary file in " + folder, errno);
+    }
+
+    // Keep the permissions the player gave the old file.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(temp->fd(), old.st_mode & 07777);
+
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(temp->fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowSaveError(path, "cannot write the temporary file", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(temp->fd()) != 0)
+        ThrowSaveError(path, "cannot flush the temporary file to disk", errno);
+    const int fd = temp->fd();
+    temp->fd() = -1;
+    if (::close(fd) != 0)
+        ThrowSaveError(path, "cannot close the temporary file", errno);
+
+    if (beforeRename)
+        beforeRename(); // an exception here leaves the old file; TempFile removes the new one
+
+    if (::rename(temp->path().c_str(), path.c_str()) != 0)
+        ThrowSaveError(path, "cannot replace the file", errno);
+    temp->release();
+
+    // Make the rename itself durable. Some file systems cannot sync a folder (EINVAL): the
+    // file is already whole on disk there, so that is not a failure.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        ThrowSaveError(path, "written, but its folder cannot be opened to flush it", errno);
+    const int synced = ::fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    if (synced != 0 && err != EINVAL)
+        ThrowSaveError(path, "written, but its folder cannot be flushed to disk", err);
+}
+
+#else
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::function<void()>& beforeRename)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temp;
+    static unsigned serial = 0;
+    for (int attempt = 0;; ++attempt) {
+        temp = target;
+        temp += "." + std::to_string(serial++) + ".tmp";
+        if (!fs::exists(temp))
+            break;
+        if (attempt >= 100)
+            throw SaveError(path, "cannot find a free name for a temporary file");
+    }
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            if (!p.empty())
+                fs::remove(p, ec);
+        }
+    } cleanup{temp};
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out)
+            ThrowSaveError(path, "cannot write the temporary file", errno);
+    }
+    if (beforeRename)
+        beforeRename();
+    std::error_code ec;
+    fs::rename(temp, target, ec); // MoveFileEx with MOVEFILE_REPLACE_EXISTING
+    if (ec)
+        throw SaveError(path, "cannot replace the file: " + ec.message());
+    cleanup.p.clear();
+}
+
+#endif
+
+} // namespace velbrano

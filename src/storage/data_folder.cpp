@@ -1,0 +1,191 @@
+#include "storage/data_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "storage/data_paths.h"
+#include "storage/saved_files.h"
+
+namespace velbrano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProbedName = "Partite.txt";
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string MissingMessage(const std::vector<std::string>& searched)
+{
+    std::string text = "the data folder of Velbrano was not found: none of these files exists:";
+    for (const std::string& path : searched)
+        text += " " + path + ";";
+    if (!searched.empty())
+        text.back() = '.';
+    return text;
+}
+
+std::string ReadSource(const fs::path& from)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in.is_open())
+        throw SaveError(from.string(), "cannot be opened to copy it");
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw SaveError(from.string(), "cannot be read to copy it");
+    return bytes;
+}
+
+// Each file lands whole or not at all, so a file already present is never a half copy and
+// can be kept as it is.
+void CopyFileIfAbsent(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return;
+    WriteFileAtomically(to.string(), ReadSource(from));
+}
+
+void CreateFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw SaveError(folder.string(), "the folder cannot be created: " + ec.message());
+}
+
+// Copies a folder tree, leaving out `skip` at its top level. Only reads the source.
+void CopyTree(const fs::path& from, const fs::path& to, const std::string& skip)
+{
+    CreateFolder(to);
+    std::error_code ec;
+    fs::directory_iterator it(from, ec);
+    if (ec)
+        throw SaveError(from.string(), "the folder cannot be listed to copy it: " + ec.message());
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name == skip)
+            continue;
+        if (entry.is_directory(ec))
+            CopyTree(entry.path(), to / name, "");
+        else if (entry.is_regular_file(ec))
+            CopyFileIfAbsent(entry.path(), to / name);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> DiskFileLookup::storedName(const std::string& path)
+{
+    const fs::path p(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec))
+        return std::nullopt;
+    // The listing holds the names as stored; on a case-insensitive file system "PARTITE.TXT"
+    // answers for "Partite.txt", and the listing is what tells them apart.
+    const std::string wanted = p.filename().string();
+    std::optional<std::string> folded;
+    fs::path folder = p.parent_path();
+    if (folder.empty())
+        folder = ".";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name == wanted)
+            return name;
+        if (SameIgnoringAsciiCase(name, wanted))
+            folded = std::move(name);
+    }
+    return folded;
+}
+
+const std::vector<Candidate>& WindowsCandidates()
+{
+    static const std::vector<Candidate> candidates = [] {
+        const char* const bases[] = {
+            "C:\\Programmi(x86)\\",       "C:\\Program Files\\",
+            "C:\\ProgramFiles\\",         "C:\\Program Files (x86)\\",
+            "C:\\ProgramFiles (x86)\\",   "C:\\ProgramFiles(x86)\\",
+            "C:\\Programmi\\",
+        };
+        std::vector<Candidate> list;
+        for (const char* base : bases)
+            list.push_back({std::string(base) + "Velbrano\\Partite.txt", base});
+        return list;
+    }();
+    return candidates;
+}
+
+std::string LocateDataFolder(const std::vector<Candidate>& candidates, FileLookup& lookup,
+                             const std::string& initial)
+{
+    std::string base = initial;
+    for (const Candidate& c : candidates) {
+        if (lookup.storedName(c.probePath) == std::optional<std::string>(kProbedName))
+            base = c.base;
+    }
+    return base;
+}
+
+DataFolderMissing::DataFolderMissing(std::vector<std::string> searched_)
+    : std::runtime_error(MissingMessage(searched_)), searched(std::move(searched_))
+{
+}
+
+LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDataHome,
+                             const char* home)
+{
+    LinuxFolders folders;
+    // Relative values are ignored, as the XDG rules ask: they would depend on the working folder.
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        folders.playerBase = std::string(xdgDataHome) + "/";
+    else if (home && home[0] == '/')
+        folders.playerBase = std::string(home) + "/.local/share/";
+
+    std::vector<std::string> bases = {"/usr/share/", "/usr/local/share/",
+                                      executableDir + "/../share/", executableDir + "/"};
+    if (!folders.playerBase.empty())
+        bases.push_back(folders.playerBase);
+    for (const std::string& base : bases)
+        folders.candidates.push_back({base + "Velbrano/Partite.txt", base});
+    return folders;
+}
+
+std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
+{
+    const std::string found = LocateDataFolder(folders.candidates, lookup, "");
+    if (found.empty()) {
+        std::vector<std::string> searched;
+        for (const Candidate& c : folders.candidates)
+            searched.push_back(c.probePath);
+        throw DataFolderMissing(std::move(searched));
+    }
+    if (found == folders.playerBase)
+        return found;
+    if (folders.playerBase.empty())
+        throw SaveError(found + "Velbrano",
+                        "there is no folder of the player's own to keep what Velbrano learns "
+                        "(neither XDG_DATA_HOME nor HOME is an absolute path)");
+
+    // Partite.txt is what the probe looks for, so it is copied last: until it is there, the
+    // next run finds the copy unfinished and completes it.
+    const fs::path from = fs::path(found) / "Velbrano";
+    const fs::path to = fs::path(folders.playerBase) / "Velbrano";
+    CopyTree(from, to, kProbedName);
+    CopyFileIfAbsent(from / kProbedName, to / kProbedName);
+    return folders.playerBase;
+}
+
+} // namespace velbrano

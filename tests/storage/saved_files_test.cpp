@@ -1,0 +1,498 @@
+#include "storage/saved_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "storage/data_paths.h"
+#include "storage/temp_folder.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace velbrano {
+namespace {
+
+namespace fs = std::filesystem;
+using velbrano::fixture::Names;
+using velbrano::fixture::ReadBytes;
+using velbrano::fixture::TempFolder;
+using velbrano::fixture::WriteBytes;
+
+std::string Crlf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+std::vector<std::string> DefaultHistoryLines()
+{
+    std::vector<std::string> lines = {"\"0\""};
+    for (int k = 1; k <= 20; ++k) {
+        const int d = k <= 10 ? k : 10 - k;
+        lines.insert(lines.end(), {"#FALSE#", "\"" + std::to_string(d) + "\"",
+                                   k <= 10 ? "49152" : "255", "\"" + std::to_string(k) + "\""});
+    }
+    lines.insert(lines.end(), {"\"0\"", "\"0\""});
+    return lines;
+}
+
+std::vector<std::string> DefaultModelLines() { return std::vector<std::string>(30, "\"2\""); }
+
+// A data folder under a temporary base, holding the given files.
+struct DataFolder {
+    TempFolder temp;
+    std::string base = temp.str();
+    std::string history = UnderBase(base, kHistoryFile);
+    std::string model = UnderBase(base, kModelFile);
+    DataFolder() { fs::create_directories(temp.path() / "Velbrano"); }
+};
+
+// Three matches: won 10-4 by the human, 10-7 by the computer, 10-9 by the human.
+TEST(SavedFiles, TheExampleHistoryIsWrittenByteForByte)
+{
+    MatchHistory h;
+    h.lblPartita = "3";
+    h.entries(1) = {true, "6", 49152, "1", h.entries(1).top};
+    h.entries(2) = {true, "-3", 255, "2", h.entries(2).top};
+    h.entries(3) = {true, "1", 49152, "3", h.entries(3).top};
+    h.lblPartiteVintePc = "1";
+    h.lblPartiteVinteH = "2";
+
+    DataFolder folder;
+    SaveMatchHistory(folder.base, h);
+
+    std::vector<std::string> lines = {"\"3\"",   "#TRUE#", "\"6\"",  "49152", "\"1\"",
+                                      "#TRUE#",  "\"-3\"", "255",    "\"2\"", "#TRUE#",
+                                      "\"1\"",   "49152",  "\"3\""};
+    const std::vector<std::string> defaults = DefaultHistoryLines();
+    lines.insert(lines.end(), defaults.begin() + 13, defaults.end() - 2);
+    lines.insert(lines.end(), {"\"1\"", "\"2\""});
+    ASSERT_EQ(lines.size(), 83u);
+    const std::string bytes = ReadBytes(folder.history);
+    EXPECT_EQ(bytes, Crlf(lines));
+    EXPECT_EQ(bytes.substr(0, 20), "\"3\"\r\n#TRUE#\r\n\"6\"\r\n49");
+    EXPECT_EQ(bytes.substr(bytes.size() - 10), "\"1\"\r\n\"2\"\r\n");
+}
+
+TEST(SavedFiles, TheModelIsWrittenAsThirtyQuotedCountersInIndexOrder)
+{
+    OpponentModel m;
+    m.lblIniziali(1).text = "15";
+    m.lblStato(1).text = "7";
+    m.lblStato(27).text = "100";
+    DataFolder folder;
+    SaveOpponentModel(folder.base, m);
+
+    std::vector<std::string> lines = DefaultModelLines();
+    lines[0] = "\"15\"";
+    lines[3] = "\"7\"";
+    lines[29] = "\"100\"";
+    EXPECT_EQ(ReadBytes(folder.model), Crlf(lines));
+}
+
+TEST(SavedFiles, SavingAndLoadingGivesBackEveryTextFlagAndColour)
+{
+    MatchHistory saved;
+    saved.lblPartita = "32767";
+    saved.lblPartiteVintePc = "12";
+    saved.lblPartiteVinteH = "19";
+    const std::int32_t colours[] = {49152, 255, 0, -1, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()};
+    const char* const differences[] = {"10", "-10", "+3", "", "abc 1", "-1"};
+    for (int k = 1; k <= 20; ++k) {
+        HistoryEntry& e = saved.entries(k);
+        e.visible = k % 3 != 0;
+        e.colour = colours[k % 6];
+        e.lblPosizione = differences[k % 6];
+        e.lblGiocate = std::to_string(k + 100);
+    }
+    OpponentModel model;
+    for (int k = 1; k <= 27; ++k)
+        model.lblStato(k).text = std::to_string(k * 1000 + 3);
+    model.lblIniziali(2).text = "0";
+
+    DataFolder folder;
+    SaveMatchHistory(folder.base, saved);
+    SaveOpponentModel(folder.base, model);
+
+    MatchHistory loaded;
+    for (HistoryEntry& e : loaded.entries)
+        e.top = -7; // the reader leaves marker placement to start-up
+    LoadMatchHistory(folder.base, loaded);
+    OpponentModel loadedModel;
+    loadedModel.lblStato(5).back = colors::LightGreen;
+    LoadOpponentModel(folder.base, loadedModel);
+
+    for (int k = 1; k <= 20; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(loaded.entries(k).visible, saved.entries(k).visible);
+        EXPECT_EQ(loaded.entries(k).colour, saved.entries(k).colour);
+        EXPECT_EQ(loaded.entries(k).lblPosizione, saved.entries(k).lblPosizione);
+        EXPECT_EQ(loaded.entries(k).lblGiocate, saved.entries(k).lblGiocate);
+        EXPECT_EQ(loaded.entries(k).top, -7);
+    }
+    EXPECT_EQ(loaded.lblPartita, "32767");
+    EXPECT_EQ(loaded.lblPartiteVintePc, "12");
+    EXPECT_EQ(loaded.lblPartiteVinteH, "19");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(loadedModel.lblIniziali(k).text, model.lblIniziali(k).text);
+    for (int k = 1; k <= 27; ++k)
+        EXPECT_EQ(loadedModel.lblStato(k).text, model.lblStato(k).text);
+    EXPECT_EQ(loadedModel.lblStato(5).back, colors::LightGreen);
+    // A second save of what was loaded gives the same bytes.
+    const std::string first = ReadBytes(folder.history);
+    SaveMatchHistory(folder.base, loaded);
+    EXPECT_EQ(ReadBytes(folder.history), first);
+}
+
+TEST(SavedFiles, AHistoryWithEveryFlagFalseLoadsNoMarker)
+{
+    std::vector<std::string> lines = DefaultHistoryLines();
+    for (int k = 1; k <= 20; ++k)
+        lines[static_cast<std::size_t>(1 + 4 * (k - 1))] = "#FALSE#";
+    MatchHistory h;
+    for (HistoryEntry& e : h.entries)
+        e.visible = true;
+    ParseMatchHistory(Crlf(lines), "Partite.txt", h);
+    for (const HistoryEntry& e : h.entries)
+        EXPECT_FALSE(e.visible);
+}
+
+// Lenient on line ends only: bare LF, a last line without its end, and anything after the
+// needed lines are all accepted; the values read are the same.
+TEST(SavedFiles, LineEndsAndTrailingLinesDoNotChangeWhatIsRead)
+{
+    auto join = [](const std::vector<std::string>& lines, const std::string& end) {
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + end;
+        return out;
+    };
+    const std::vector<std::string> history = DefaultHistoryLines();
+    const std::vector<std::string> model = DefaultModelLines();
+    const std::string crlf = join(history, "\r\n");
+    struct Case {
+        const char* name;
+        std::string historyBytes;
+        std::string modelBytes;
+    };
+    const Case cases[] = {
+        {"bare LF", join(history, "\n"), join(model, "\n")},
+        {"mixed", join(history, "\n").replace(0, 4, "\"0\"\r\n"), join(model, "\r\n")},
+        {"last line unended", crlf.substr(0, crlf.size() - 2), join(model, "\r\n").substr(0, 148)},
+        {"extra lines", crlf + "\"junk\"\r\n#MAYBE#\r\nnot even a value\xff\r\n",
+         join(model, "\r\n") + "\"-5\"\r\n\"x\"\r\n"},
+        {"extra partial line", crlf + "\"unclosed", join(model, "\r\n") + "garbage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchHistory h;
+        h.lblPartita = "99";
+        ASSERT_NO_THROW(ParseMatchHistory(c.historyBytes, "Partite.txt", h));
+        EXPECT_EQ(h, MatchHistory());
+        OpponentModel m;
+        m.lblStato(3).text = "9";
+        ASSERT_NO_THROW(ParseOpponentModel(c.modelBytes, "MemoriaVelbrano.txt", m));
+        EXPECT_EQ(m, OpponentModel());
+    }
+}
+
+TEST(SavedFiles, AHistoryOf82LinesNamesTheFileAndLine83)
+{
+    DataFolder folder;
+    std::vector<std::string> lines = DefaultHistoryLines();
+    lines.pop_back();
+    WriteBytes(folder.history, Crlf(lines));
+    MatchHistory h;
+    try {
+        LoadMatchHistory(folder.base, h);
+        FAIL() << "loaded a file of 82 lines";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, folder.history);
+        EXPECT_EQ(e.line, 83);
+        EXPECT_STREQ(e.what(), (folder.history + ": line 83: expected a quoted text value, but "
+                                                 "the file ends after 82 lines").c_str());
+    }
+}
+
+struct Damage {
+    const char* name;
+    std::map<int, std::string> lines; // line number -> its new text; "<cut>" ends the file before it
+    int line;
+    std::string problem;
+};
+
+std::string Apply(std::vector<std::string> lines, const std::map<int, std::string>& changes)
+{
+    for (const auto& [n, text] : changes) {
+        if (text == "<cut>") {
+            lines.resize(static_cast<std::size_t>(n - 1));
+            break;
+        }
+        lines[static_cast<std::size_t>(n - 1)] = text;
+    }
+    return Crlf(lines);
+}
+
+// Every kind of damage names the file, the line and what was expected, leaves the record as it
+// was and the file as it was.
+template <class Record>
+void ExpectRejected(const Damage& d, const std::vector<std::string>& good, std::string_view literal,
+                    void (*load)(const std::string&, Record&))
+{
+    SCOPED_TRACE(d.name);
+    DataFolder folder;
+    const std::string path = UnderBase(folder.base, literal);
+    const std::string bytes = Apply(good, d.lines);
+    WriteBytes(path, bytes);
+    Record record;
+    const Record before = record;
+    try {
+        load(folder.base, record);
+        ADD_FAILURE() << "accepted";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, path);
+        EXPECT_EQ(e.line, d.line);
+        EXPECT_EQ(std::string(e.what()), path + ": line " + std::to_string(d.line) + ": " + d.problem);
+    }
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST(SavedFiles, EachKindOfDamageInTheHistoryHasItsOwnMessage)
+{
+    const Damage cases[] = {
+        {"text without quotes", {{1, "3"}}, 1,
+         "expected a text value in double quotes, but found \"3\""},
+        {"text quoted on one side", {{3, "\"6"}}, 3,
+         "expected a text value in double quotes, but found \"\\x226\""},
+        {"empty line", {{5, ""}}, 5, "expected a text value in double quotes, but found \"\""},
+        {"quote inside a text", {{3, "\"a\"b\""}}, 3,
+         "expected a text value of printable ASCII characters with no double quote inside, but "
+         "found \"\\x22a\\x22b\\x22\""},
+        {"control byte in a text", {{81, "\"2\t0\""}}, 81,
+         "expected a text value of printable ASCII characters with no double quote inside, but "
+         "found \"\\x222\\x090\\x22\""},
+        {"flag in small letters", {{2, "#true#"}}, 2, "expected #TRUE# or #FALSE#, but found \"#true#\""},
+        {"flag with spaces", {{78, "#FALSE# "}}, 78,
+         "expected #TRUE# or #FALSE#, but found \"#FALSE# \""},
+        {"colour past 32 bits", {{4, "4294967295"}}, 4,
+         "expected a colour as a 32-bit whole number (such as 49152), but found \"4294967295\""},
+        {"colour in hex", {{8, "0x00C000"}}, 8,
+         "expected a colour as a 32-bit whole number (such as 49152), but found \"0x00C000\""},
+        {"colour in quotes", {{80, "\"255\""}}, 80,
+         "expected a colour as a 32-bit whole number (such as 49152), but found \"\\x22255\\x22\""},
+        {"colour with a plus sign", {{4, "+255"}}, 4,
+         "expected a colour as a 32-bit whole number (such as 49152), but found \"+255\""},
+        {"match counter negative", {{1, "\"-1\""}}, 1,
+         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
+         "found \"-1\""},
+        {"match counter with a fraction", {{82, "\"1.5\""}}, 82,
+         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
+         "found \"1.5\""},
+        {"match counter too large", {{83, "\"2147483648\""}}, 83,
+         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
+         "found \"2147483648\""},
+        {"empty file", {{1, "<cut>"}}, 1,
+         "expected a quoted text value, but the file ends after 0 lines"},
+        {"ends before a flag", {{42, "<cut>"}}, 42,
+         "expected #TRUE# or #FALSE#, but the file ends after 41 lines"},
+        {"ends before a colour", {{44, "<cut>"}}, 44,
+         "expected a colour (a whole number), but the file ends after 43 lines"},
+    };
+    for (const Damage& d : cases)
+        ExpectRejected<MatchHistory>(d, DefaultHistoryLines(), kHistoryFile, &LoadMatchHistory);
+}
+
+TEST(SavedFiles, EachKindOfDamageInTheModelHasItsOwnMessage)
+{
+    const Damage cases[] = {
+        {"counter without quotes", {{1, "2"}}, 1,
+         "expected a text value in double quotes, but found \"2\""},
+        {"counter with a fraction", {{5, "\"2.0\""}}, 5,
+         "expected a counter, a whole number in double quotes, but found \"2.0\""},
+        {"counter with a space", {{6, "\" 2\""}}, 6,
+         "expected a counter, a whole number in double quotes, but found \" 2\""},
+        {"empty counter", {{30, "\"\""}}, 30,
+         "expected a counter, a whole number in double quotes, but found \"\""},
+        {"negative counter", {{7, "\"-1\""}}, 7,
+         "expected a counter of 0 or more, but found the negative number \"-1\""},
+        {"group of zeros", {{4, "\"0\""}, {5, "\"0\""}, {6, "\"0\""}}, 4,
+         "expected the counters on lines 4 to 6 to add up to between 1 and 2147483647, but they "
+         "add up to 0"},
+        {"move counters of zeros", {{1, "\"0\""}, {2, "\"0\""}, {3, "\"0\""}}, 1,
+         "expected the counters on lines 1 to 3 to add up to between 1 and 2147483647, but they "
+         "add up to 0"},
+        {"group past 32 bits", {{28, "\"1000000000\""}, {29, "\"1000000000\""}, {30, "\"147483648\""}},
+         28,
+         "expected the counters on lines 28 to 30 to add up to between 1 and 2147483647, but they "
+         "add up to more"},
+        {"counter of many digits", {{30, "\"99999999999999999999999999\""}}, 28,
+         "expected the counters on lines 28 to 30 to add up to between 1 and 2147483647, but they "
+         "add up to more"},
+        {"29 lines", {{30, "<cut>"}}, 30,
+         "expected a quoted text value, but the file ends after 29 lines"},
+    };
+    for (const Damage& d : cases)
+        ExpectRejected<OpponentModel>(d, DefaultModelLines(), kModelFile, &LoadOpponentModel);
+}
+
+TEST(SavedFiles, CountersAtTheEdgesOfTheirRangeAreAccepted)
+{
+    std::vector<std::string> model = DefaultModelLines();
+    model[3] = "\"0\"";
+    model[4] = "\"0\"";
+    model[5] = "\"1\""; // a group may hold zeros as long as something can be drawn
+    model[27] = "\"2147483645\"";
+    model[28] = "\"1\"";
+    model[29] = "\"1\""; // sum exactly 2147483647
+    OpponentModel m;
+    ASSERT_NO_THROW(ParseOpponentModel(Crlf(model), "MemoriaVelbrano.txt", m));
+    EXPECT_EQ(m.lblStato(1).text, "0");
+    EXPECT_EQ(m.lblStato(25).text, "2147483645");
+
+    std::vector<std::string> history = DefaultHistoryLines();
+    history[0] = "\"2147483647\"";
+    history[3] = "-2147483648";
+    MatchHistory h;
+    ASSERT_NO_THROW(ParseMatchHistory(Crlf(history), "Partite.txt", h));
+    EXPECT_EQ(h.lblPartita, "2147483647");
+    EXPECT_EQ(h.entries(1).colour, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(SavedFiles, AMissingFileIsReportedWithTheSystemsReason)
+{
+    TempFolder temp;
+    MatchHistory h;
+    try {
+        LoadMatchHistory(temp.str(), h);
+        FAIL() << "loaded a missing file";
+    } catch (const LoadError& e) {
+        const std::string path = UnderBase(temp.str(), kHistoryFile);
+        EXPECT_EQ(e.file, path);
+        EXPECT_EQ(e.line, 0);
+        EXPECT_EQ(std::string(e.what()), path + ": cannot be opened: No such file or directory");
+    }
+    EXPECT_EQ(h, MatchHistory());
+}
+
+TEST(SavedFiles, ABaseWithOrWithoutTrailingSeparatorReachesTheSameFiles)
+{
+    DataFolder folder;
+    const std::string withSeparator = folder.base + kPathSeparator;
+    EXPECT_NE(UnderBase(withSeparator, kHistoryFile), folder.history);
+
+    MatchHistory h;
+    h.lblPartita = "4";
+    SaveMatchHistory(withSeparator, h);
+    OpponentModel m;
+    m.lblStato(2).text = "8";
+    SaveOpponentModel(withSeparator, m);
+    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"),
+              (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
+
+    MatchHistory loaded;
+    LoadMatchHistory(folder.base, loaded);
+    EXPECT_EQ(loaded.lblPartita, "4");
+    OpponentModel loadedModel;
+    LoadOpponentModel(folder.base, loadedModel);
+    EXPECT_EQ(loadedModel.lblStato(2).text, "8");
+}
+
+TEST(SavedFiles, ASaveReplacesTheWholeFileAndLeavesNothingElse)
+{
+    DataFolder folder;
+    WriteBytes(folder.history, std::string(5000, 'x'));
+    SaveMatchHistory(folder.base, MatchHistory());
+    EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
+    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+}
+
+TEST(SavedFiles, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole)
+{
+    DataFolder folder;
+    const std::string old = "old bytes\r\n";
+    WriteBytes(folder.history, old);
+    struct Crash {};
+    EXPECT_THROW(WriteFileAtomically(folder.history, "new bytes\r\n", [] { throw Crash{}; }), Crash);
+    EXPECT_EQ(ReadBytes(folder.history), old);
+    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+}
+
+TEST(SavedFiles, ASaveIntoAFolderThatIsNotOneThrowsSaveErrorNamingTheFile)
+{
+    // A regular file where the Velbrano folder should be: no one, root included, can write there.
+    TempFolder temp;
+    WriteBytes(temp.path() / "Velbrano", "a file, not a folder");
+    try {
+        SaveMatchHistory(temp.str(), MatchHistory());
+        FAIL() << "saved into a file";
+    } catch (const SaveError& e) {
+        const std::string path = UnderBase(temp.str(), kHistoryFile);
+        EXPECT_EQ(e.file, path);
+        EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be saved: ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(temp.path() / "Velbrano"), "a file, not a folder");
+    EXPECT_EQ(Names(temp.path()), std::set<std::string>{"Velbrano"});
+}
+
+#ifndef _WIN32
+// A file-size limit makes the write itself fail, even for root: the disk-full case.
+TEST(SavedFiles, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    DataFolder folder;
+    const std::string old = Crlf({"\"old\""});
+    WriteBytes(folder.history, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        SaveMatchHistory(folder.base, MatchHistory());
+    } catch (const SaveError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, folder.history + ": cannot be saved: cannot write the temporary file: File too large");
+    EXPECT_EQ(ReadBytes(folder.history), old);
+    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+}
+
+TEST(SavedFiles, ASaveKeepsThePermissionsOfTheOldFile)
+{
+    DataFolder folder;
+    WriteBytes(folder.model, "x");
+    fs::permissions(folder.model, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SaveOpponentModel(folder.base, OpponentModel());
+    EXPECT_EQ(fs::status(folder.model).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
+
+// The files of a new installation are the design values as the game itself writes them.
+TEST(SavedFiles, TheDefaultFilesAreTheDesignValuesInTheGamesOwnFormat)
+{
+    const fs::path data = fs::path(VELBRANO_SOURCE_DIR) / "data" / "Velbrano";
+    EXPECT_EQ(ReadBytes(data / "Partite.txt"), FormatMatchHistory(MatchHistory()));
+    EXPECT_EQ(ReadBytes(data / "MemoriaVelbrano.txt"), FormatOpponentModel(OpponentModel()));
+    EXPECT_EQ(ReadBytes(data / "Partite.txt"), Crlf(DefaultHistoryLines()));
+    EXPECT_EQ(ReadBytes(data / "MemoriaVelbrano.txt"), Crlf(DefaultModelLines()));
+}
+
+} // namespace
+} // namespace velbrano

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ui/layout/scene.h"
+
+namespace velbrano {
+namespace {
+
+Element make(ElementKind kind, std::string name, int index, Rect rect, int panel = -1)
+{
+    Element e;
+    e.kind = kind;
+    e.name = std::move(name);
+    e.index = index;
+    e.rect = rect;
+    e.panel = panel;
+    return e;
+}
+
+// A backdrop, a label over it, and a panel holding a box and a nested panel with a button.
+// The box pokes out of the panel's right edge.
+Scene fixture()
+{
+    Scene s;
+    s.elements = {
+        make(ElementKind::Shape, "ShpBack", -1, {0, 0, 1000, 1000}),      // 0
+        make(ElementKind::Label, "lblA", 1, {100, 100, 200, 200}),        // 1
+        make(ElementKind::Label, "lblA", 0, {400, 100, 200, 200}),        // 2
+        make(ElementKind::Panel, "FraOuter", -1, {500, 500, 300, 300}),   // 3
+        make(ElementKind::Label, "lblBox", -1, {250, 10, 200, 50}, 3),    // 4: 750..950 across
+        make(ElementKind::Panel, "FraInner", -1, {100, 100, 150, 150}, 3), // 5: at 600, 600
+        make(ElementKind::Button, "cmdGo", -1, {10, 20, 50, 50}, 5),      // 6: at 610, 620
+    };
+    return s;
+}
+
+TEST(SceneFind, TellsArrayMembersAndSingleElementsApart)
+{
+    const Scene s = fixture();
+    EXPECT_EQ(s.find("lblA", 1), 1);
+    EXPECT_EQ(s.find("lblA", 0), 2); // index 0 is a member like any other
+    EXPECT_EQ(s.find("ShpBack"), 0);
+    EXPECT_THROW(s.find("ShpBack", 0), std::out_of_range);
+    EXPECT_THROW(s.find("lblA"), std::out_of_range);
+}
+
+TEST(SceneFind, NamesTheMissingElement)
+{
+    const Scene s = fixture();
+    try {
+        s.find("lblStato", 4);
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("lblStato(4)"), std::string::npos) << e.what();
+    }
+}
+
+TEST(SceneIsShown, NeedsEveryContainingPanelVisible)
+{
+    Scene s = fixture();
+    EXPECT_TRUE(s.isShown(6));
+    s.elements[3].visible = false;
+    EXPECT_FALSE(s.isShown(6));
+    EXPECT_FALSE(s.isShown(5));
+    EXPECT_FALSE(s.isShown(4));
+    EXPECT_TRUE(s.isShown(1));
+    s.elements[3].visible = true;
+    s.elements[6].visible = false;
+    EXPECT_FALSE(s.isShown(6));
+    EXPECT_TRUE(s.isShown(5));
+}
+
+TEST(SceneWindowRect, AddsTheOffsetsOfNestedPanels)
+{
+    const Scene s = fixture();
+    EXPECT_EQ(s.windowRect(1), (Rect{100, 100, 200, 200}));
+    EXPECT_EQ(s.windowRect(4), (Rect{750, 510, 200, 50}));
+    EXPECT_EQ(s.windowRect(6), (Rect{610, 620, 50, 50}));
+}
+
+TEST(SceneTopmostAt, LaterElementsWinAndPanelsCatchTheirWholeArea)
+{
+    const Scene s = fixture();
+    struct Case {
+        float x, y;
+        int expected;
+    };
+    const Case cases[] = {
+        {150, 150, 1},  // label over the backdrop
+        {50, 50, 0},    // only the backdrop
+        {620, 630, 6},  // button inside the nested panel
+        {700, 700, 5},  // inner panel where its button is not
+        {520, 780, 3},  // outer panel where no child is: does not fall through to the backdrop
+        {790, 520, 4},  // the box, inside the panel
+        {900, 520, 0},  // the box's part outside its panel is clipped away
+        {1000, 0, -1},  // right edge is outside
+        {-1, 10, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.topmostAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST(SceneTopmostAt, HiddenElementsAndHiddenPanelContentsTakeNoClicks)
+{
+    Scene s = fixture();
+    s.elements[1].visible = false;
+    EXPECT_EQ(s.topmostAt(150, 150), 0);
+    s.elements[3].visible = false;
+    EXPECT_EQ(s.topmostAt(620, 630), 0);
+    EXPECT_EQ(s.topmostAt(790, 520), 0);
+}
+
+} // namespace
+} // namespace velbrano

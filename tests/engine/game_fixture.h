@@ -1,0 +1,96 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/game.h"
+#include "fakes.h"
+#include "storage/saved_files.h"
+#include "storage/temp_folder.h"
+
+namespace velbrano::testing {
+
+// A game started on a fresh data folder holding the files of a new installation, with fake
+// clock (0 minutes 0 seconds), generator, sound players, timers and a 1024 x 768 screen.
+class GameTest : public ::testing::Test {
+public:
+    FakeRandom random;
+    FakeClock clock;
+    RecordingSounds sounds;
+    FakeTimers timers;
+    FakeScreen screen;
+    fixture::TempFolder folder;
+    std::unique_ptr<Game> game;
+
+    std::string base() const { return folder.str() + "/"; }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.path() / "Velbrano");
+        write("Partite.txt", FormatMatchHistory(MatchHistory()));
+        write("MemoriaVelbrano.txt", FormatOpponentModel(OpponentModel()));
+    }
+
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder.path() / "Velbrano" / name, std::ios::binary) << bytes;
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(folder.path() / "Velbrano" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    void startUp()
+    {
+        game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+        game->StartUp(1234, [this] { return base(); });
+        sounds.clear();
+    }
+
+    MatchState& state() { return game->state(); }
+    const Scene& scene() { return game->scene(); }
+    bool shown(std::string_view name, int index = -1) { return scene()(name, index).visible; }
+
+    // Fires a timer the way the real one would: only while it is enabled.
+    void fire(TimerId id)
+    {
+        ASSERT_TRUE(state().timer(id).enabled) << "timer not running";
+        game->Tick(id);
+    }
+
+    // Queues the model's draw so that the computer plays `computer` on the next click.
+    void computerWillPlay(const std::string& computer)
+    {
+        for (int draw = 1;; ++draw) {
+            OpponentModel m = game->model();
+            MatchState s = state();
+            int total = 0;
+            ChooseComputerMove(m, s, [&](int n) { total = n; return draw; });
+            ASSERT_LE(draw, total) << "no draw plays " << computer;
+            if (s.lblGiocoPC == computer) {
+                random.pick(draw, total);
+                return;
+            }
+        }
+    }
+
+    // One accepted click with the computer's move fixed; `pick` feeds a later draw of the throw.
+    void throwMoves(int human, const std::string& computer, int pick = 0, int n = 0)
+    {
+        computerWillPlay(computer);
+        if (pick)
+            random.pick(pick, n);
+        game->ClickSymbol(human);
+    }
+
+    int enabledTimers()
+    {
+        return state().TmrGioca.enabled + state().TmrTempo.enabled + state().TmrRiprendi.enabled;
+    }
+};
+
+} // namespace velbrano::testing

@@ -1,0 +1,169 @@
+// The end of a match: the announcement, the 20-match chart and the two saves.
+#include "game_fixture.h"
+
+using namespace velbrano;
+using velbrano::testing::GameTest;
+
+class MatchEndTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        startUp();
+    }
+
+    // Ends match number n with the given final points.
+    void endMatch(int n, int human, int computer)
+    {
+        game->history().lblPartita = std::to_string(n);
+        state().lblPuntiH = std::to_string(human);
+        state().lblPuntiPc = std::to_string(computer);
+        state().lblVittoria = human == 10 ? "H" : "Pc";
+        game->EndMatch();
+    }
+};
+
+TEST_F(MatchEndTest, AHumanWinIsAnnouncedCountedAndCharted)
+{
+    game->history().lblPartiteVinteH = "9";
+    endMatch(1, 10, 0);
+    EXPECT_EQ(game->history().lblPartiteVinteH, "10");
+    EXPECT_EQ(scene()("lblPartiteVinteH").text, "10");
+    EXPECT_EQ(scene()("lblGo").text, "Hai vinto!");
+    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblPartiteVinteH").back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblPartiteVintePc").back, colors::LightYellow);
+    EXPECT_TRUE(shown("lblScritteVarie", 32));
+    EXPECT_FALSE(shown("lblScritteVarie", 31));
+    EXPECT_TRUE(shown("lblPartiteVinteH") && shown("lblPartiteVintePc") && shown("lblGo"));
+    EXPECT_TRUE(shown("cmdIniziaPartita"));
+
+    const HistoryEntry& entry = game->history().entries(1);
+    EXPECT_TRUE(entry.visible);
+    EXPECT_EQ(entry.lblPosizione, "10");
+    EXPECT_EQ(entry.top, 525.0f);
+    EXPECT_EQ(entry.colour, 0x00C000);
+    EXPECT_TRUE(shown("ShpVittorie", 1));
+    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerGreen);
+    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 525.0f);
+}
+
+TEST_F(MatchEndTest, AComputerWinByOneIsARedMarkerJustBelowTheAxis)
+{
+    endMatch(1, 9, 10);
+    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
+    EXPECT_EQ(scene()("lblPartiteVintePc").back, colors::LightRed);
+    EXPECT_EQ(scene()("lblPartiteVinteH").back, colors::LightYellow);
+    EXPECT_TRUE(shown("lblScritteVarie", 31));
+    EXPECT_FALSE(shown("lblScritteVarie", 32));
+    EXPECT_EQ(game->history().lblPartiteVintePc, "1");
+    const HistoryEntry& entry = game->history().entries(1);
+    EXPECT_EQ(entry.lblPosizione, "-1");
+    EXPECT_EQ(entry.top, 3675.0f);
+    EXPECT_EQ(entry.colour, 0x0000FF);
+}
+
+TEST(HistoryRow, TwentyRowsAndNoneForZero)
+{
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(HistoryRow(k), 3675 - 315 * k);
+        EXPECT_EQ(HistoryRow(-k), 3360 + 315 * k);
+    }
+    EXPECT_EQ(HistoryRow(1), 3360);
+    EXPECT_EQ(HistoryRow(-10), 6510);
+    EXPECT_THROW(HistoryRow(0), std::out_of_range);
+    EXPECT_THROW(HistoryRow(11), std::out_of_range);
+}
+
+TEST_F(MatchEndTest, TheFirstMatchFillsOnlyTheFirstEntry)
+{
+    const MatchHistory before = game->history();
+    endMatch(1, 10, 4);
+    for (int k = 2; k <= 20; ++k)
+        EXPECT_EQ(game->history().entries(k), before.entries(k)) << k;
+}
+
+TEST_F(MatchEndTest, TheChartScrollsFromTheTwentyFirstMatch)
+{
+    for (int n = 1; n <= 20; ++n)
+        endMatch(n, n % 2 ? 10 : n % 10, n % 2 ? n % 10 : 10);
+    const MatchHistory after20 = game->history();
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_EQ(after20.entries(k).lblGiocate, std::to_string(k));
+
+    endMatch(21, 10, 3);
+    for (int k = 1; k <= 19; ++k) {
+        const HistoryEntry& entry = game->history().entries(k);
+        EXPECT_EQ(entry.lblPosizione, after20.entries(k + 1).lblPosizione);
+        EXPECT_EQ(entry.colour, after20.entries(k + 1).colour);
+        EXPECT_EQ(entry.top, after20.entries(k + 1).top);
+        EXPECT_EQ(entry.lblGiocate, after20.entries(k + 1).lblGiocate);
+    }
+    EXPECT_EQ(game->history().entries(20).lblGiocate, "21");
+    EXPECT_EQ(game->history().entries(20).lblPosizione, "7");
+
+    for (int n = 22; n <= 25; ++n)
+        endMatch(n, 10, 0);
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_EQ(scene()("lblGiocate", k).text, std::to_string(k + 5));
+}
+
+TEST_F(MatchEndTest, ScrollingCopiesNoVisibleFlags)
+{
+    game->history().entries(2).visible = false;
+    game->history().entries(1).visible = true;
+    endMatch(21, 10, 0);
+    EXPECT_TRUE(game->history().entries(1).visible);
+    EXPECT_FALSE(game->history().entries(2).visible);
+}
+
+TEST_F(MatchEndTest, PastTheSixteenBitRangeTheChartKeepsScrolling)
+{
+    for (const char* n : {"32767", "32768", "99999999999999999999"}) {
+        game->history().lblPartita = n;
+        state().lblPuntiH = "10";
+        state().lblPuntiPc = "5";
+        state().lblVittoria = "H";
+        game->EndMatch();
+        EXPECT_EQ(game->history().entries(20).lblGiocate, n);
+        EXPECT_EQ(game->history().entries(20).lblPosizione, "5");
+    }
+    AddPoint(game->history().lblPartita = "32767");
+    EXPECT_EQ(game->history().lblPartita, "32768");
+}
+
+TEST_F(MatchEndTest, BothFilesAreSavedAfterEveryMatch)
+{
+    endMatch(1, 10, 6);
+    EXPECT_EQ(read("Partite.txt"), FormatMatchHistory(game->history()));
+    EXPECT_EQ(read("MemoriaVelbrano.txt"), FormatOpponentModel(game->model()));
+    EXPECT_EQ(read("Partite.txt").substr(0, 25), "\"1\"\r\n#TRUE#\r\n\"4\"\r\n49152\r\n");
+}
+
+TEST_F(MatchEndTest, AFailedSaveIsReportedAndTheGameDoesNotCarryOn)
+{
+    game->StartMatch();
+    std::filesystem::remove_all(folder.path() / "Velbrano");
+    std::ofstream(folder.path() / "Velbrano") << "a file where the folder should be";
+    EXPECT_THROW(endMatch(1, 10, 6), SaveError);
+    EXPECT_FALSE(shown("cmdIniziaPartita"));
+}
+
+class ScaledMatchEndTest : public MatchEndTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        screen.width = 19200;
+        screen.height = 14400;
+        startUp();
+    }
+};
+
+TEST_F(ScaledMatchEndTest, MarkersFollowTheScreenHeight)
+{
+    endMatch(1, 10, 9);
+    EXPECT_EQ(game->history().entries(1).top, 4200.0f);
+    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 4200.0f);
+}

@@ -1,0 +1,128 @@
+// Start-up on a real data folder, and the test panel that shows the model at work.
+#include "game_fixture.h"
+
+using namespace velbrano;
+using velbrano::testing::GameTest;
+
+TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
+{
+    MatchHistory history;
+    history.lblPartita = "3";
+    history.lblPartiteVinteH = "2";
+    history.lblPartiteVintePc = "1";
+    history.entries(1) = {true, "6", 49152, "1", 0};
+    history.entries(2) = {true, "-3", 255, "2", 0};
+    history.entries(3) = {true, "+3", 49152, "3", 0}; // not one of the twenty: stays put
+    write("Partite.txt", FormatMatchHistory(history));
+    OpponentModel model;
+    model.lblStato(19).text = "17";
+    write("MemoriaVelbrano.txt", FormatOpponentModel(model));
+
+    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    game->StartUp(99, [this] { return base(); });
+
+    EXPECT_EQ(random.seeded, 99u);
+    EXPECT_EQ(random.drawn, 0);
+    EXPECT_EQ(game->lblDir(), base());
+    EXPECT_EQ(scene()("lblPartiteVinteH").text, "2");
+    EXPECT_EQ(scene()("lblStato", 19).text, "17");
+    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 1785.0f);
+    EXPECT_EQ(scene()("ShpVittorie", 2).rect.top, 4305.0f);
+    EXPECT_EQ(scene()("ShpVittorie", 3).rect.top, 2730.0f); // its design height, row "+3"
+    EXPECT_TRUE(shown("ShpVittorie", 1));
+    EXPECT_FALSE(shown("ShpVittorie", 4));
+    EXPECT_EQ(scene()("FraNascosta").rect.left, 420.0f);
+    EXPECT_EQ(scene()("FraNascosta").rect.top, 7665.0f);
+    EXPECT_FALSE(shown("FraNascosta"));
+    EXPECT_TRUE(shown("cmdIniziaPartita"));
+    EXPECT_TRUE(shown("ImgVelbrano"));
+
+    ASSERT_EQ(sounds.bound.size(), 26u);
+    EXPECT_EQ(sounds.bound[13], (std::pair<int, std::string>{13, base() + "/Velbrano/Suoni/Tic.wav"}));
+    // Open and Prev for every player in index order, then the start-up sound.
+    ASSERT_EQ(sounds.commands.size(), 54u);
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(sounds.commands[2 * i], (std::pair<int, SoundCommand>{i, SoundCommand::Open}));
+        EXPECT_EQ(sounds.commands[2 * i + 1], (std::pair<int, SoundCommand>{i, SoundCommand::Prev}));
+    }
+    EXPECT_EQ(sounds.played(), std::vector<int>{16});
+}
+
+TEST_F(GameTest, StartUpOnALargerScreenScalesTheLayoutAndTheMarkers)
+{
+    MatchHistory history;
+    history.entries(1) = {true, "1", 49152, "1", 0};
+    write("Partite.txt", FormatMatchHistory(history));
+    screen.width = 19200;
+    screen.height = 15360;
+    startUp();
+    EXPECT_FLOAT_EQ(scene()("ShpVittorie", 1).rect.top, 4480.0f);
+    EXPECT_FLOAT_EQ(scene()("FraNascosta").rect.left, 525.0f);
+    EXPECT_FLOAT_EQ(scene()("FraNascosta").rect.top, 10220.0f);
+    EXPECT_FLOAT_EQ(scene()("ImgSimbolo", 2).rect.left, 12862.5f);
+}
+
+TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
+{
+    const std::string damaged = "\"0\"\r\n#MAYBE#\r\n";
+    write("Partite.txt", damaged);
+    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    EXPECT_THROW(game->StartUp(1, [this] { return base(); }), LoadError);
+    EXPECT_EQ(read("Partite.txt"), damaged);
+    EXPECT_TRUE(sounds.commands.empty());
+}
+
+TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
+{
+    startUp();
+    EXPECT_EQ(scene()("lblProvv", 1).text, "0");
+    EXPECT_EQ(scene()("lblTotaleStato").text, "6");
+    EXPECT_EQ(scene()("lblStato", 10).text, "2");
+    for (const char* field : {"lblGiocoH", "lblGiocoPC", "lblEsito", "lblPrevista", "lblSceltaFinale", "lblNCas"})
+        EXPECT_EQ(scene()(field).text, "") << field;
+
+    game->ToggleTestPanel();
+    EXPECT_TRUE(shown("FraNascosta"));
+    game->StartMatch(); // the game goes on with the panel open
+    EXPECT_TRUE(shown("FraNascosta"));
+    throwMoves(2, "1");
+    fire(TimerId::Gioca);
+    throwMoves(2, "3", 1, 12);
+    EXPECT_EQ(scene()("lblGiocoHVecchio").text, "2");
+    EXPECT_EQ(scene()("lblGiocoPC").text, "3");
+    EXPECT_EQ(scene()("lblEsito").text, "S");
+    EXPECT_EQ(scene()("lblGruppo", 1).back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblStato", 1).text, "3"); // rock again beats the previous scissors: ">"
+    EXPECT_EQ(scene()("lblStato", 1).back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblIniziali", 2).text, "4");
+    EXPECT_EQ(scene()("lblIniziali", 2).back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblProvv", 1).text, "2");
+    EXPECT_EQ(scene()("lblTotaleStato").text, "6");
+    EXPECT_EQ(scene()("lblSceltaFinale").text, game->model().lblSceltaFinale);
+
+    game->ToggleTestPanel();
+    EXPECT_FALSE(shown("FraNascosta"));
+    game->ClickOk();
+    EXPECT_FALSE(shown("FraNascosta"));
+    game->ToggleTestPanel();
+    game->ClickOk();
+    EXPECT_FALSE(shown("FraNascosta"));
+}
+
+TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)
+{
+    startUp();
+    const Scene& s = scene();
+    EXPECT_EQ(game->Click(s.find("lblEsc")), ClickResult::Quit);
+    game->Click(s.find("lblApriMemoria"));
+    EXPECT_TRUE(shown("FraNascosta"));
+    game->Click(s.find("cmdOk"));
+    EXPECT_FALSE(shown("FraNascosta"));
+    game->Click(s.find("cmdOk")); // hidden now: nothing happens
+    random.pick(1, 4);
+    game->Click(s.find("cmdIniziaPartita"));
+    EXPECT_EQ(state().GiocaH, "Sì");
+    computerWillPlay("3");
+    game->Click(s.find("lblClicca", 1));
+    EXPECT_EQ(state().lblGiocoH, "1");
+}

@@ -1,0 +1,379 @@
+// A click on a symbol, from the guard to the score, and the timed cycle of throws around it.
+#include "game_fixture.h"
+
+using namespace velbrano;
+using velbrano::testing::GameTest;
+
+namespace {
+const std::vector<int> kOpening = {14, 23, 24, 25};
+bool IsOpening(int sound) { return std::find(kOpening.begin(), kOpening.end(), sound) != kOpening.end(); }
+} // namespace
+
+class ThrowTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        startUp();
+        random.pick(1, 4);
+        game->StartMatch();
+        sounds.clear();
+    }
+};
+
+TEST_F(ThrowTest, PressingStartOpensTheFirstThrow)
+{
+    EXPECT_EQ(scene()("lblScritteVarie", 42).text, "Partita n. 1");
+    EXPECT_TRUE(shown("lblScritteVarie", 42));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(shown("ShpTempo", k));
+    EXPECT_TRUE(shown("lblGo"));
+    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
+    EXPECT_FALSE(shown("cmdIniziaPartita"));
+    EXPECT_FALSE(shown("ImgVelbrano"));
+    EXPECT_EQ(state().GiocaH, "Sì");
+    EXPECT_TRUE(state().TmrTempo.enabled);
+    EXPECT_EQ(enabledTimers(), 1);
+    EXPECT_EQ(game->history().lblPartita, "1");
+}
+
+TEST(OpeningSound, TheDrawOfFourChoosesAmongTheFourOpeners)
+{
+    for (int r = 1; r <= 4; ++r) {
+        struct Fixture : GameTest { void TestBody() override {} } f;
+        f.SetUp();
+        f.startUp();
+        f.random.pick(r, 4);
+        f.game->StartMatch();
+        EXPECT_EQ(f.sounds.played(), std::vector<int>{kOpening[static_cast<std::size_t>(r - 1)]});
+    }
+}
+
+TEST_F(ThrowTest, AClickWhileNoThrowIsOpenChangesNothing)
+{
+    throwMoves(2, "1"); // resolve one, so the throw is closed
+    const MatchState before = state();
+    const OpponentModel model = game->model();
+    const int drawn = random.drawn;
+    sounds.clear();
+    game->ClickSymbol(3);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(game->model(), model);
+    EXPECT_EQ(random.drawn, drawn);
+    EXPECT_TRUE(sounds.commands.empty());
+}
+
+TEST_F(ThrowTest, FirstThrowIsChosenFromTheMoveCountsAndFillsTheThrowFields)
+{
+    throwMoves(1, "3");
+    EXPECT_EQ(game->model().lblSceltaFinale, ""); // no previous throw: drawn from the move counts
+    EXPECT_EQ(state().lblGiocoH, "1");
+    EXPECT_EQ(state().lblGiocoPC, "3");
+    EXPECT_EQ(state().lblEsito, "V");
+    EXPECT_EQ(state().lblGiocoHVecchio, "1");
+    EXPECT_EQ(state().lblGiocoPCVecchio, "3");
+    EXPECT_EQ(state().lblEsitoVecchio, "V");
+    EXPECT_FALSE(shown("lblScritteVarie", 42));
+}
+
+TEST_F(ThrowTest, RockAgainstScissorsGivesTheHumanAPoint)
+{
+    state().lblPuntiH = "3";
+    throwMoves(2, "1");
+    EXPECT_EQ(state().lblEsito, "V");
+    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/2H.jpg");
+    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/1.jpg");
+    EXPECT_EQ(state().lblPuntiH, "4");
+    EXPECT_EQ(scene()("lblPuntiH").text, "4");
+    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightGreen);
+    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightYellow);
+    EXPECT_TRUE(shown("lblPuntiH") && shown("lblPuntiPc") && shown("lblScritteVarie", 33));
+    EXPECT_TRUE(shown("ImgH") && shown("ImgPC"));
+    EXPECT_EQ(sounds.played(), std::vector<int>{0});
+    EXPECT_TRUE(state().TmrGioca.enabled);
+    EXPECT_EQ(enabledTimers(), 1);
+}
+
+TEST_F(ThrowTest, TheComputerScoresWithATauntChosenByTheDrawOfTwelve)
+{
+    throwMoves(3, "1", 7, 12);
+    EXPECT_EQ(state().lblEsito, "S");
+    EXPECT_EQ(state().lblPuntiPc, "1");
+    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/3.jpg");
+    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/1Pc.jpg");
+    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
+    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
+    EXPECT_EQ(sounds.played(), std::vector<int>{7});
+}
+
+TEST_F(ThrowTest, ADrawOnTheFirstThrowScoresNothing)
+{
+    throwMoves(2, "2");
+    EXPECT_EQ(state().lblEsito, "P");
+    EXPECT_EQ(state().lblPuntiH, "0");
+    EXPECT_EQ(state().lblPuntiPc, "0");
+    EXPECT_FALSE(shown("lblPuntiH"));
+    EXPECT_FALSE(shown("lblPuntiPc"));
+    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/2.jpg");
+    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/2.jpg");
+    EXPECT_TRUE(shown("ImgH") && shown("ImgPC"));
+    EXPECT_EQ(sounds.played(), std::vector<int>{21});
+}
+
+TEST_F(ThrowTest, DrawsPlayTheSoundOfTheirMove)
+{
+    for (int move = 1; move <= 3; ++move) {
+        sounds.clear();
+        throwMoves(move, std::to_string(move));
+        EXPECT_EQ(sounds.played(), std::vector<int>{19 + move});
+        fire(TimerId::Gioca);
+    }
+}
+
+TEST_F(ThrowTest, TheTenthPointsPlayTheirOwnSounds)
+{
+    struct Case { int draw; int n; int sound; };
+    for (const Case& c : {Case{1, 2, 16}, Case{2, 2, 17}}) {
+        state().lblPuntiH = "9";
+        sounds.clear();
+        throwMoves(1, "3", c.draw, c.n);
+        EXPECT_EQ(sounds.played(), std::vector<int>{c.sound});
+        EXPECT_EQ(state().lblVittoria, "H");
+        random.pick(1, 4);
+        game->StartMatch();
+    }
+    for (const Case& c : {Case{6, 12, 18}, Case{7, 12, 19}}) {
+        state().lblPuntiPc = "9";
+        sounds.clear();
+        throwMoves(1, "2", c.draw, c.n);
+        EXPECT_EQ(sounds.played(), std::vector<int>{c.sound});
+        random.pick(1, 4);
+        game->StartMatch();
+    }
+}
+
+TEST_F(ThrowTest, TheComputersTenthPointEndsTheMatch)
+{
+    state().lblPuntiPc = "9";
+    throwMoves(1, "2", 3, 12);
+    EXPECT_EQ(state().lblPuntiPc, "10");
+    EXPECT_EQ(state().lblVittoria, "Pc");
+    EXPECT_EQ(sounds.played(), std::vector<int>{18});
+    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    EXPECT_TRUE(shown("cmdIniziaPartita"));
+    EXPECT_EQ(enabledTimers(), 0);
+    EXPECT_EQ(state().GiocaH, "No");
+    EXPECT_EQ(game->history().lblPartiteVintePc, "1");
+}
+
+TEST_F(ThrowTest, EveryResolvedThrowResetsTheCountdown)
+{
+    for (int ticks = 0; ticks <= 3; ++ticks) {
+        for (int t = 0; t < ticks; ++t)
+            fire(TimerId::Tempo);
+        throwMoves(1, "1");
+        EXPECT_EQ(state().lblTempo, "4") << ticks;
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_FALSE(shown("ShpTempo", k));
+        EXPECT_FALSE(shown("lblGo"));
+        EXPECT_FALSE(state().TmrTempo.enabled);
+        fire(TimerId::Gioca);
+    }
+}
+
+TEST_F(ThrowTest, TheNextThrowOpensWithPicturesAndCountersHidden)
+{
+    throwMoves(2, "1");
+    sounds.clear();
+    random.pick(2, 4);
+    fire(TimerId::Gioca);
+    EXPECT_EQ(state().GiocaH, "Sì");
+    EXPECT_FALSE(shown("ImgH") || shown("ImgPC") || shown("lblPuntiH") || shown("lblPuntiPc"));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(shown("ShpTempo", k));
+    EXPECT_TRUE(shown("lblGo"));
+    EXPECT_TRUE(state().TmrTempo.enabled);
+    EXPECT_EQ(enabledTimers(), 1);
+    EXPECT_EQ(sounds.played(), std::vector<int>{23});
+}
+
+TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
+{
+    const int hiddenAtTick[] = {1, 2, 3}; // right circle first
+    for (int tick = 1; tick <= 3; ++tick) {
+        sounds.clear();
+        fire(TimerId::Tempo);
+        EXPECT_EQ(state().lblTempo, std::to_string(4 - tick));
+        EXPECT_FALSE(shown("ShpTempo", hiddenAtTick[tick - 1]));
+        for (int k = hiddenAtTick[tick - 1] + 1; k <= 3; ++k)
+            EXPECT_TRUE(shown("ShpTempo", k));
+        EXPECT_EQ(sounds.played(), std::vector<int>{13});
+    }
+    sounds.clear();
+    random.pick(2, 2);
+    fire(TimerId::Tempo);
+    EXPECT_EQ(state().GiocaH, "No");
+    EXPECT_EQ(state().lblTempo, "4");
+    EXPECT_TRUE(shown("ImgTempo"));
+    EXPECT_EQ(state().lblPuntiPc, "1");
+    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
+    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
+    EXPECT_TRUE(shown("lblPuntiPc") && shown("lblPuntiH") && shown("lblScritteVarie", 33));
+    EXPECT_EQ(scene()("lblGo").text, "Tempo scaduto!");
+    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
+    EXPECT_TRUE(shown("lblGo"));
+    EXPECT_EQ(sounds.played(), std::vector<int>{15});
+    EXPECT_TRUE(state().TmrRiprendi.enabled);
+    EXPECT_EQ(enabledTimers(), 1);
+
+    // A click during the timeout message is ignored.
+    game->ClickSymbol(1);
+    EXPECT_EQ(state().lblGiocoH, "");
+
+    sounds.clear();
+    random.pick(4, 4);
+    fire(TimerId::Riprendi);
+    EXPECT_EQ(state().GiocaH, "Sì");
+    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
+    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
+    EXPECT_FALSE(shown("ImgTempo") || shown("lblPuntiPc") || shown("lblPuntiH"));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(shown("ShpTempo", k));
+    EXPECT_EQ(sounds.played(), std::vector<int>{25});
+    EXPECT_TRUE(state().TmrTempo.enabled);
+    EXPECT_EQ(enabledTimers(), 1);
+}
+
+TEST_F(ThrowTest, TheOtherTimeoutMessage)
+{
+    for (int t = 0; t < 3; ++t)
+        fire(TimerId::Tempo);
+    random.pick(1, 2);
+    fire(TimerId::Tempo);
+    EXPECT_EQ(scene()("lblGo").text, "Troppo tardi!");
+}
+
+TEST_F(ThrowTest, ATimeoutOnTheFirstThrowLeavesTheModelsFieldsAlone)
+{
+    const OpponentModel model = game->model();
+    for (int t = 0; t < 4; ++t)
+        fire(TimerId::Tempo);
+    EXPECT_EQ(state().lblEsitoVecchio, "");
+    EXPECT_EQ(state().lblGiocoH, "");
+    EXPECT_EQ(game->model(), model);
+    EXPECT_FALSE(shown("lblScritteVarie", 42));
+    fire(TimerId::Riprendi);
+    throwMoves(2, "3");
+    EXPECT_EQ(game->model().lblSceltaFinale, ""); // still the first throw for the model
+    EXPECT_EQ(game->model().lblIniziali(2).text, "3");
+}
+
+TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
+{
+    state().lblPuntiPc = "9";
+    for (int t = 0; t < 3; ++t)
+        fire(TimerId::Tempo);
+    sounds.clear();
+    random.pick(9, 12);
+    fire(TimerId::Tempo);
+    EXPECT_EQ(state().lblPuntiPc, "10");
+    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    EXPECT_EQ(sounds.played(), std::vector<int>{19});
+    EXPECT_EQ(state().lblVittoria, "Pc");
+    EXPECT_FALSE(state().TmrRiprendi.enabled);
+    EXPECT_EQ(enabledTimers(), 0);
+    EXPECT_TRUE(shown("cmdIniziaPartita"));
+}
+
+TEST_F(ThrowTest, TenTimeoutsLoseZeroToTen)
+{
+    for (int point = 1; point <= 10; ++point) {
+        for (int t = 0; t < 4; ++t)
+            fire(TimerId::Tempo);
+        if (point < 10)
+            fire(TimerId::Riprendi);
+    }
+    EXPECT_EQ(state().lblPuntiH, "0");
+    EXPECT_EQ(state().lblPuntiPc, "10");
+    EXPECT_EQ(game->history().entries(1).lblPosizione, "-10");
+    EXPECT_EQ(enabledTimers(), 0);
+}
+
+TEST_F(ThrowTest, ThePromptKeepsTheColourOfTheLastResult)
+{
+    state().lblPuntiPc = "9";
+    throwMoves(1, "2", 1, 12); // lost
+    random.pick(1, 4);
+    game->StartMatch();
+    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
+    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
+
+    state().lblPuntiH = "9";
+    throwMoves(1, "3", 1, 2); // won
+    random.pick(1, 4);
+    game->StartMatch();
+    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
+}
+
+TEST_F(ThrowTest, EventsOutsideTheirStateAreIgnored)
+{
+    // Start button and stray ticks during an open throw.
+    const MatchState before = state();
+    game->StartMatch();
+    game->TickGioca();
+    game->TickRiprendi();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(game->history().lblPartita, "1");
+}
+
+// A whole match as the player meets it: sounds and pictures throw after throw, and never
+// more than one timer running.
+TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
+{
+    struct Step { int human; const char* computer; int pick; int n; int sound; const char* imgH; const char* imgPC; };
+    const Step steps[] = {
+        {2, "1", 0, 0, 0, "2H", "1"},    // human scores
+        {2, "2", 0, 0, 21, "2", "2"},    // draw
+        {3, "1", 5, 12, 5, "3", "1Pc"},  // computer scores, taunt 5
+        {1, "3", 0, 0, 0, "1H", "3"},
+        {1, "3", 0, 0, 0, "1H", "3"},
+        {3, "2", 0, 0, 0, "3H", "2"},
+        {3, "2", 0, 0, 0, "3H", "2"},
+        {2, "3", 12, 12, 12, "2", "3Pc"},
+        {2, "1", 0, 0, 0, "2H", "1"},
+        {2, "1", 0, 0, 0, "2H", "1"},
+        {1, "3", 0, 0, 0, "1H", "3"},
+        {1, "3", 0, 0, 0, "1H", "3"},
+        {3, "2", 2, 2, 17, "3H", "2"},   // the tenth point
+    };
+    for (const Step& step : steps) {
+        sounds.clear();
+        throwMoves(step.human, step.computer, step.pick, step.n);
+        EXPECT_EQ(sounds.played(), std::vector<int>{step.sound});
+        EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/" + step.imgH + ".jpg");
+        EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/" + step.imgPC + ".jpg");
+        EXPECT_LE(enabledTimers(), 1);
+        if (state().TmrGioca.enabled) {
+            sounds.clear();
+            fire(TimerId::Gioca);
+            ASSERT_EQ(sounds.played().size(), 1u);
+            EXPECT_TRUE(IsOpening(sounds.played()[0]));
+            EXPECT_EQ(enabledTimers(), 1);
+        }
+    }
+    EXPECT_EQ(state().lblPuntiH, "10");
+    EXPECT_EQ(state().lblPuntiPc, "2");
+    EXPECT_EQ(scene()("lblGo").text, "Hai vinto!");
+    EXPECT_EQ(game->history().entries(1).lblPosizione, "8");
+    EXPECT_EQ(enabledTimers(), 0);
+}
+
+TEST_F(ThrowTest, TheTimerServiceHearsEveryChange)
+{
+    timers.changes.clear();
+    throwMoves(2, "1");
+    fire(TimerId::Gioca);
+    const std::vector<std::pair<TimerId, bool>> expected = {
+        {TimerId::Tempo, false}, {TimerId::Gioca, true}, {TimerId::Gioca, false}, {TimerId::Tempo, true}};
+    EXPECT_EQ(timers.changes, expected);
+}

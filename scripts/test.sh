@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Velbrano with its tests and runs every one of them: ./scripts/test.sh
+# Needs no display and no sound server: the tests start Xvfb and PulseAudio themselves.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+velbrano_install_missing xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+
+build="$root/build-tests"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=ON
+cmake --build "$build" -j "$(nproc)"
+cd "$build"
+exec ctest --output-on-failure --timeout 600

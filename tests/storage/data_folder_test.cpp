@@ -1,0 +1,254 @@
+#include "storage/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "storage/saved_files.h"
+#include "storage/temp_folder.h"
+
+namespace velbrano {
+namespace {
+
+namespace fs = std::filesystem;
+using velbrano::fixture::ReadBytes;
+using velbrano::fixture::TempFolder;
+using velbrano::fixture::WriteBytes;
+
+// A file system given as probe path -> the name stored on disk.
+class FakeLookup : public FileLookup {
+public:
+    explicit FakeLookup(std::map<std::string, std::string> files) : m_files(std::move(files)) {}
+    std::optional<std::string> storedName(const std::string& path) override
+    {
+        m_asked.push_back(path);
+        const auto it = m_files.find(path);
+        if (it == m_files.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::vector<std::string> m_asked;
+
+private:
+    std::map<std::string, std::string> m_files;
+};
+
+TEST(WindowsDataFolder, TheSevenCandidatesAreProbedInOrderAndTheLastFoundWins)
+{
+    const std::string p = "C:\\Program Files\\Velbrano\\Partite.txt";
+    const std::string pi = "C:\\Programmi\\Velbrano\\Partite.txt";
+    const std::string x86 = "C:\\Program Files (x86)\\Velbrano\\Partite.txt";
+    const std::string x86Tight = "C:\\ProgramFiles(x86)\\Velbrano\\Partite.txt";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string base;
+    };
+    const Case cases[] = {
+        {"only Program Files", {{p, "Partite.txt"}}, "C:\\Program Files\\"},
+        {"Program Files and Programmi", {{p, "Partite.txt"}, {pi, "Partite.txt"}}, "C:\\Programmi\\"},
+        {"both x86 spellings", {{x86, "Partite.txt"}, {x86Tight, "Partite.txt"}},
+         "C:\\ProgramFiles(x86)\\"},
+        {"none", {}, "C:\\Programmi"},
+        {"stored in capitals", {{p, "PARTITE.TXT"}}, "C:\\Programmi"},
+        {"capitals beside a good one", {{p, "Partite.txt"}, {pi, "partite.txt"}}, "C:\\Program Files\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLookup lookup(c.files);
+        EXPECT_EQ(LocateDataFolder(WindowsCandidates(), lookup, "C:\\Programmi"), c.base);
+        EXPECT_EQ(lookup.m_asked.size(), 7u); // every probe runs, even after a success
+    }
+}
+
+TEST(WindowsDataFolder, TheProbePathsAreTheCandidatesFollowedByTheDataFile)
+{
+    const std::vector<std::string> expected = {
+        "C:\\Programmi(x86)\\Velbrano\\Partite.txt",
+        "C:\\Program Files\\Velbrano\\Partite.txt",
+        "C:\\ProgramFiles\\Velbrano\\Partite.txt",
+        "C:\\Program Files (x86)\\Velbrano\\Partite.txt",
+        "C:\\ProgramFiles (x86)\\Velbrano\\Partite.txt",
+        "C:\\ProgramFiles(x86)\\Velbrano\\Partite.txt",
+        "C:\\Programmi\\Velbrano\\Partite.txt",
+    };
+    FakeLookup lookup({});
+    LocateDataFolder(WindowsCandidates(), lookup, "");
+    EXPECT_EQ(lookup.m_asked, expected);
+    for (const Candidate& c : WindowsCandidates())
+        EXPECT_EQ(c.base + "Velbrano\\Partite.txt", c.probePath);
+}
+
+TEST(DiskFileLookup, ReportsOnlyAnOrdinaryFileUnderItsStoredName)
+{
+    TempFolder temp;
+    WriteBytes(temp.path() / "a" / "Partite.txt", "x");
+    WriteBytes(temp.path() / "b" / "PARTITE.TXT", "x");
+    fs::create_directories(temp.path() / "c" / "Partite.txt");
+    DiskFileLookup disk;
+    EXPECT_EQ(disk.storedName((temp.path() / "a" / "Partite.txt").string()), "Partite.txt");
+    EXPECT_EQ(disk.storedName(temp.str() + "//a/Partite.txt"), "Partite.txt");
+    EXPECT_NE(disk.storedName((temp.path() / "b" / "Partite.txt").string()), "Partite.txt");
+    EXPECT_EQ(disk.storedName((temp.path() / "c" / "Partite.txt").string()), std::nullopt);
+    EXPECT_EQ(disk.storedName((temp.path() / "d" / "Partite.txt").string()), std::nullopt);
+}
+
+TEST(LinuxDataFolder, CandidatesEndWithThePlayersOwnFolder)
+{
+    struct Case {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string player;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME absolute", "/x/data", "/home/ada", "/x/data/"},
+        {"XDG_DATA_HOME relative", "data", "/home/ada", "/home/ada/.local/share/"},
+        {"XDG_DATA_HOME empty", "", "/home/ada", "/home/ada/.local/share/"},
+        {"XDG_DATA_HOME unset", nullptr, "/home/ada", "/home/ada/.local/share/"},
+        {"nothing usable", "rel", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LinuxFolders f = LinuxCandidates("/opt/v/bin", c.xdg, c.home);
+        EXPECT_EQ(f.playerBase, c.player);
+        std::vector<std::string> bases;
+        for (const Candidate& cand : f.candidates) {
+            bases.push_back(cand.base);
+            EXPECT_EQ(cand.probePath, cand.base + "Velbrano/Partite.txt");
+        }
+        std::vector<std::string> expected = {"/usr/share/", "/usr/local/share/", "/opt/v/bin/../share/",
+                                             "/opt/v/bin/"};
+        if (!c.player.empty())
+            expected.push_back(c.player);
+        EXPECT_EQ(bases, expected);
+    }
+}
+
+// An installed folder, a build-tree folder and the player's own, all in a temporary folder.
+struct Folders {
+    TempFolder temp;
+    fs::path install = temp.path() / "usr" / "share";
+    fs::path beside = temp.path() / "build" / "bin";
+    fs::path player = temp.path() / "home" / ".local" / "share";
+    LinuxFolders paths;
+    DiskFileLookup disk;
+
+    Folders()
+    {
+        for (const fs::path& base : {install, beside}) {
+            const std::string b = base.string() + "/";
+            paths.candidates.push_back({b + "Velbrano/Partite.txt", b});
+        }
+        paths.playerBase = player.string() + "/";
+        paths.candidates.push_back({paths.playerBase + "Velbrano/Partite.txt", paths.playerBase});
+    }
+
+    // A complete data folder whose saved files carry a tag, to tell the copies apart.
+    static void Fill(const fs::path& base, const std::string& tag)
+    {
+        const fs::path v = base / "Velbrano";
+        WriteBytes(v / "Partite.txt", "history " + tag);
+        WriteBytes(v / "MemoriaVelbrano.txt", "model " + tag);
+        WriteBytes(v / "Suoni" / "Vittoria1.wav", "sound " + tag);
+        WriteBytes(v / "Immagini" / "1.jpg", "picture " + tag);
+    }
+};
+
+std::map<std::string, std::string> Tree(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
+    return files;
+}
+
+TEST(LinuxDataFolder, ThePlayersFolderWinsWhenItHoldsTheHistory)
+{
+    Folders f;
+    Folders::Fill(f.install, "installed");
+    Folders::Fill(f.player, "learned");
+    const auto before = Tree(f.player);
+    EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+    EXPECT_EQ(Tree(f.player), before);
+}
+
+TEST(LinuxDataFolder, AFirstRunCopiesTheDefaultFolderAndLaterRunsUseTheCopy)
+{
+    Folders f;
+    Folders::Fill(f.beside, "default");
+    EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+    EXPECT_EQ(Tree(f.player / "Velbrano"), Tree(f.beside / "Velbrano"));
+
+    // The player learns; a later run, even after a rebuild changed the defaults, keeps it.
+    WriteBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt", "model learned");
+    Folders::Fill(f.beside, "rebuilt");
+    EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+    EXPECT_EQ(ReadBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt"), "model learned");
+    EXPECT_EQ(ReadBytes(f.player / "Velbrano" / "Partite.txt"), "history default");
+}
+
+TEST(LinuxDataFolder, AnInterruptedCopyIsCompletedWithoutOverwritingWhatIsThere)
+{
+    Folders f;
+    Folders::Fill(f.install, "installed");
+    // A copy that stopped before Partite.txt: the probe does not find the player's folder.
+    WriteBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt", "model learned");
+    EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+    const fs::path v = f.player / "Velbrano";
+    EXPECT_EQ(ReadBytes(v / "MemoriaVelbrano.txt"), "model learned");
+    EXPECT_EQ(ReadBytes(v / "Partite.txt"), "history installed");
+    EXPECT_EQ(ReadBytes(v / "Suoni" / "Vittoria1.wav"), "sound installed");
+    EXPECT_EQ(ReadBytes(v / "Immagini" / "1.jpg"), "picture installed");
+}
+
+TEST(LinuxDataFolder, AnInstalledFolderIsNeverWritten)
+{
+    Folders f;
+    Folders::Fill(f.install, "installed");
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& e : fs::recursive_directory_iterator(f.install))
+        times[e.path().string()] = fs::last_write_time(e.path());
+    const auto before = Tree(f.install);
+    fs::permissions(f.install / "Velbrano", fs::perms::owner_write, fs::perm_options::remove);
+
+    EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+    SaveMatchHistory(f.paths.playerBase, MatchHistory());
+
+    EXPECT_EQ(Tree(f.install), before);
+    for (const auto& [path, time] : times)
+        EXPECT_EQ(fs::last_write_time(path), time) << path;
+    EXPECT_EQ(ReadBytes(f.player / "Velbrano" / "Partite.txt"), FormatMatchHistory(MatchHistory()));
+    fs::permissions(f.install / "Velbrano", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(LinuxDataFolder, NoFolderAnywhereListsEveryFolderSearched)
+{
+    Folders f;
+    WriteBytes(f.beside / "Velbrano" / "MemoriaVelbrano.txt", "only the model");
+    try {
+        PrepareDataFolder(f.paths, f.disk);
+        FAIL() << "found a data folder";
+    } catch (const DataFolderMissing& e) {
+        std::vector<std::string> probes;
+        for (const Candidate& c : f.paths.candidates) {
+            probes.push_back(c.probePath);
+            EXPECT_NE(std::string(e.what()).find(c.probePath), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(e.searched, probes);
+    }
+    EXPECT_FALSE(fs::exists(f.player));
+}
+
+TEST(LinuxDataFolder, WithNoFolderOfThePlayersOwnNothingIsCopied)
+{
+    Folders f;
+    Folders::Fill(f.install, "installed");
+    f.paths.candidates.pop_back();
+    f.paths.playerBase.clear();
+    EXPECT_THROW(PrepareDataFolder(f.paths, f.disk), SaveError);
+}
+
+} // namespace
+} // namespace velbrano

@@ -8,4 +8,4 @@ velbrano_install_missing pulseaudio
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target velbrano
-exec "$build/velbrano"
+exec "$build/bin/velbrano"

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The whole game as a player meets it: the real program in a real window under Xvfb at
+# 1024 x 768, a fresh player's folder and a PulseAudio null sink. It presses "Inizia Partita!",
+# clicks scissors on every open throw until the match ends, lets the next match run out by
+# timeouts, opens and closes the test panel and leaves with "Esc"; then it checks the two saved
+# files and that something was heard.
+#
+#   play_two_matches.sh <build dir> <folder for screenshots>
+set -euo pipefail
+
+build=$1
+shots=$2
+velbrano="$build/bin/velbrano"
+for tool in Xvfb xdotool import pulseaudio pactl parecord sox; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$shots" "$work/data" "$work/run"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits until a command succeeds, polling, for at most $1 seconds.
+wait_for() {
+    local limit=$1; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# --- a display and a sound server of our own -------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+export XDG_RUNTIME_DIR="$work/run"
+chmod 700 "$XDG_RUNTIME_DIR"
+pulseaudio -D --exit-idle-time=-1 --log-target=stderr 2>/dev/null || true
+wait_for 10 pactl info || fail "PulseAudio did not start"
+pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)
+pactl load-module module-null-sink sink_name=e2e norewinds=1 >/dev/null
+pactl set-default-sink e2e
+
+# --- the game ------------------------------------------------------------------------
+export XDG_DATA_HOME="$work/data"
+export HOME="$work"
+saved="$XDG_DATA_HOME/Velbrano"
+
+timeout 600 parecord --latency-msec=20 -d e2e.monitor --file-format=wav "$work/heard.wav" &
+pids+=($!)
+"$velbrano" 2>"$work/stderr.txt" &
+game=$!
+pids+=($game)
+wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
+wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
+history_before=$(cat "$saved/Partite.txt")
+model_before=$(cat "$saved/MemoriaVelbrano.txt")
+
+# The colour of one pixel of the screen, as rrggbb.
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+shot() { import -window root "$shots/$1.png"; }
+
+# Design places at 15 twips a pixel.
+start_button=(749 522)   # cmdIniziaPartita
+left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
+scissors=(609 623)       # lblClicca(1)
+corner=(39 473)          # lblApriMemoria
+ok_button=(116 700)      # cmdOk, on the test panel over the rules box
+esc=(966 134)            # lblEsc
+alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
+light_red=FFC0C0
+play_box=C29272          # the brown of the play box, where nothing covers it
+
+# --- match 1: scissors on every open throw until the match ends ------------------------
+click "${start_button[@]}"
+clicks=0
+deadline=$((SECONDS + 240))
+while [ "$(cat "$saved/Partite.txt")" = "$history_before" ]; do
+    [ $SECONDS -lt $deadline ] || fail "match 1 did not end"
+    if [ "$(pixel "${left_circle[@]}")" = "$light_red" ]; then
+        click "${scissors[@]}"
+        clicks=$((clicks + 1))
+        [ $clicks -eq 1 ] && { sleep 0.3; shot resolved-throw; }
+        # The circle goes with the click; wait for it so one throw is never clicked twice.
+        wait_for 5 test "$(pixel "${left_circle[@]}")" != "$light_red" || fail "the click was not taken"
+    fi
+    sleep 0.1
+done
+wait_for 10 test "$(cat "$saved/MemoriaVelbrano.txt")" != "$model_before" || true
+sleep 0.5
+shot match-end
+history_1=$(cat "$saved/Partite.txt")
+echo "match 1 ended after $clicks clicks"
+
+# --- match 2: every throw runs out --------------------------------------------------------
+click "${start_button[@]}"
+wait_for 10 test "$(pixel "${alarm_clock[@]}")" = "$play_box" || fail "the match did not start"
+wait_for 10 test "$(pixel "${alarm_clock[@]}")" != "$play_box" || fail "no timeout shown"
+shot timeout
+wait_for 90 test "$(cat "$saved/Partite.txt")" != "$history_1" || fail "match 2 did not end"
+sleep 0.5
+
+# --- the test panel, then "Esc" ------------------------------------------------------------
+click "${corner[@]}"
+sleep 0.5
+shot test-panel
+click "${ok_button[@]}"
+sleep 0.3
+click "${esc[@]}"
+wait_for 10 bash -c "! kill -0 $game" || fail "Esc did not end the program"
+wait "$game" || fail "the program ended with status $?"
+
+# --- what the two matches must leave -------------------------------------------------------
+python3 - "$saved" "$clicks" <<'PY'
+import sys
+folder, clicks = sys.argv[1], int(sys.argv[2])
+
+def lines(name, count):
+    data = open(f"{folder}/{name}", "rb").read()
+    parts = data.split(b"\r\n")
+    assert parts[-1] == b"" and len(parts) - 1 == count, f"{name}: {len(parts) - 1} lines"
+    return [p.decode() for p in parts[:-1]]
+
+h = lines("Partite.txt", 83)
+assert h[0] == '"2"', f"match number {h[0]}"
+flag1, diff1, colour1 = h[1], int(h[2].strip('"')), int(h[3])
+assert flag1 == "#TRUE#" and 1 <= abs(diff1) <= 10, (flag1, diff1)
+assert colour1 == (49152 if diff1 > 0 else 255), (diff1, colour1)
+assert h[5:9] == ["#TRUE#", '"-10"', "255", '"2"'], h[5:9]
+assert all(h[1 + 4 * k] == "#FALSE#" for k in range(2, 20)), "markers beyond the second"
+won_h = 1 if diff1 > 0 else 0
+assert h[81] == f'"{2 - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
+
+m = [int(v.strip('"')) for v in lines("MemoriaVelbrano.txt", 30)]
+assert m[0:3] == [2 + clicks, 2, 2], f"move counts {m[0:3]} after {clicks} scissors"
+assert sum(m[3:]) == 27 * 2 + clicks - 1, f"transition counters grew by {sum(m[3:]) - 54}"
+grown = [i + 1 for i, v in enumerate(m[3:]) if v != 2]
+assert set(grown) <= {1, 2, 3, 10, 11, 12, 19, 20, 21}, grown
+print(f"saved files hold the two matches: difference {diff1}, {clicks} clicks counted")
+PY
+
+kill "${pids[1]}" 2>/dev/null || true   # stop the recording
+sleep 0.3
+rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }' || fail "the sink heard nothing (RMS $rms)"
+echo "the sink heard the game (RMS $rms)"
+if grep -q . "$work/stderr.txt"; then
+    echo "the program said on standard error:"; cat "$work/stderr.txt"
+fi
+echo PASS

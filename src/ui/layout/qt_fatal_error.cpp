@@ -1,0 +1,29 @@
+#include "ui/layout/qt_fatal_error.h"
+
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace velbrano {
+
+bool DialogsAllowed()
+{
+    if (qEnvironmentVariableIsSet("VELBRANO_NO_DIALOGS"))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void ReportFatalError(const QString& message, QWidget* parent)
+{
+    // One line, so a log or a script reads the whole error in one place.
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "velbrano: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (DialogsAllowed())
+        QMessageBox::critical(parent, QStringLiteral("Velbrano"), message);
+}
+
+} // namespace velbrano

@@ -1,0 +1,256 @@
+#include "ui/layout/qt_scene_view.h"
+
+#include <cmath>
+#include <exception>
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "engine/color.h"
+#include "ui/layout/qt_fatal_error.h"
+
+// The artwork lives in a static library: nothing would pull its resources into the program
+// unless something names them. Q_INIT_RESOURCE must be used outside any namespace.
+static void InitArtwork() { Q_INIT_RESOURCE(artwork); }
+
+namespace velbrano {
+
+namespace {
+
+constexpr float kTwipsPerPixel = 15.0f;
+
+QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Every line of the window is a thin flat black line one pixel wide.
+const QPen& ThinBlackPen()
+{
+    static const QPen pen(Qt::black, 0);
+    return pen;
+}
+
+void DrawThinFrame(QPainter& painter, const QRect& r)
+{
+    painter.setPen(ThinBlackPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+} // namespace
+
+QRect PixelRect(const Rect& twips)
+{
+    // Each of the four values is rounded on its own, as the design's platform places controls.
+    return QRect(static_cast<int>(std::lround(twips.left / kTwipsPerPixel)),
+                 static_cast<int>(std::lround(twips.top / kTwipsPerPixel)),
+                 static_cast<int>(std::lround(twips.width / kTwipsPerPixel)),
+                 static_cast<int>(std::lround(twips.height / kTwipsPerPixel)));
+}
+
+QFont QtFontOf(const Font& font)
+{
+    // Liberation Sans and Serif share the metrics of Arial and Times New Roman, so texts wrap
+    // where the design expects; MS Sans Serif and the default face become the plain sans face.
+    QString family;
+    QFont::StyleHint hint = QFont::SansSerif;
+    if (font.face == "Times New Roman") {
+        family = QStringLiteral("Liberation Serif");
+        hint = QFont::Serif;
+    } else if (font.face.empty() || font.face == "Arial" || font.face == "MS Sans Serif") {
+        family = QStringLiteral("Liberation Sans");
+    } else {
+        family = QString::fromStdString(font.face);
+    }
+    QFont qfont(family);
+    qfont.setStyleHint(hint);
+    // A point is 20 twips and a pixel 15: sizing in pixels keeps the text in step with the
+    // boxes around it whatever resolution the display reports.
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 20.0f / kTwipsPerPixel))));
+    qfont.setWeight(font.bold ? QFont::Bold : QFont::Normal);
+    return qfont;
+}
+
+SceneView::SceneView(Game& game, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), m_game(game)
+{
+    InitArtwork();
+    setWindowTitle(QString::fromStdString(game.scene().title));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icona.png")));
+    // Everything is painted in paintEvent; clearing first would only make it flicker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_onFailure = [this](const QString& message) {
+        ReportFatalError(message, this);
+        QCoreApplication::exit(1);
+    };
+}
+
+QSize SceneView::sizeHint() const
+{
+    const Scene& scene = m_game.scene();
+    return PixelRect(Rect{0, 0, scene.width, scene.height}).size();
+}
+
+void SceneView::run(const std::function<void()>& handler)
+{
+    if (m_ended)
+        return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        // A save that failed at the end of a match: the game cannot go on without losing
+        // what it learned, so the run ends here.
+        fail(QString::fromStdString(e.what()));
+    }
+    update();
+}
+
+void SceneView::tick(TimerId id)
+{
+    run([this, id] { m_game.Tick(id); });
+}
+
+void SceneView::fail(const QString& message)
+{
+    m_ended = true;
+    if (m_onFailure)
+        m_onFailure(message);
+}
+
+void SceneView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPointF p = event->position();
+    const float x = std::floor(static_cast<float>(p.x())) * kTwipsPerPixel;
+    const float y = std::floor(static_cast<float>(p.y())) * kTwipsPerPixel;
+    const int position = m_game.scene().topmostAt(x, y);
+    if (position < 0)
+        return;
+    ClickResult result = ClickResult::Handled;
+    run([&] { result = m_game.Click(position); });
+    if (result == ClickResult::Quit) {
+        // "Esc": the window goes at once and with it the program; nothing is saved.
+        m_ended = true;
+        close();
+    }
+}
+
+void SceneView::keyPressEvent(QKeyEvent* event)
+{
+    // No key closes the game: the Escape key is swallowed here.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SceneView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Scene& scene = m_game.scene();
+    painter.fillRect(rect(), ToQColor(scene.background));
+
+    for (int i = 0; i < static_cast<int>(scene.elements.size()); ++i) {
+        if (!scene.isShown(i))
+            continue;
+        const Element& element = scene.elements[static_cast<std::size_t>(i)];
+        painter.save();
+        // A panel's contents never spill outside it.
+        if (element.panel >= 0)
+            painter.setClipRect(PixelRect(scene.windowRect(element.panel)));
+        paintElement(painter, element, PixelRect(scene.windowRect(i)));
+        painter.restore();
+    }
+}
+
+void SceneView::paintElement(QPainter& painter, const Element& element, const QRect& r)
+{
+    switch (element.kind) {
+    case ElementKind::Label: paintLabel(painter, element, r); break;
+    case ElementKind::Picture: paintPicture(painter, element, r); break;
+    case ElementKind::Shape: paintShape(painter, element, r); break;
+    case ElementKind::Button: paintButton(painter, element, r); break;
+    case ElementKind::Panel: painter.fillRect(r, ToQColor(element.back)); break;
+    }
+}
+
+void SceneView::paintLabel(QPainter& painter, const Element& element, const QRect& r)
+{
+    if (element.opaque)
+        painter.fillRect(r, ToQColor(element.back));
+    if (element.border)
+        DrawThinFrame(painter, r);
+    if (element.text.empty())
+        return;
+    // Centred across, from the top down, wrapped at words and cut at the label's edges.
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setFont(QtFontOf(element.font));
+    painter.setPen(ToQColor(element.fore));
+    const QRect inside = element.border ? r.adjusted(1, 1, -1, -1) : r;
+    painter.drawText(inside, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromStdString(element.text));
+}
+
+void SceneView::paintPicture(QPainter& painter, const Element& element, const QRect& r)
+{
+    if (!element.picture.empty()) {
+        const QPixmap& picture = pixmap(element.picture);
+        if (!picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(r, picture);
+        }
+    }
+    if (element.border)
+        DrawThinFrame(painter, r);
+}
+
+void SceneView::paintShape(QPainter& painter, const Element& element, const QRect& r)
+{
+    painter.setPen(ThinBlackPen());
+    painter.setBrush(element.filled ? QBrush(ToQColor(element.fill)) : QBrush(Qt::NoBrush));
+    const QRect outline = r.adjusted(0, 0, -1, -1);
+    if (element.form == ShapeForm::Rectangle) {
+        painter.drawRect(outline);
+        return;
+    }
+    // A circle stays round in a box that scaling has made wider than tall: it takes the
+    // shorter side and sits in the middle.
+    const int d = std::min(outline.width(), outline.height());
+    QRect circle(0, 0, d, d);
+    circle.moveCenter(outline.center());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawEllipse(circle);
+}
+
+void SceneView::paintButton(QPainter& painter, const Element& element, const QRect& r)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    option.rect = r;
+    option.text = QString::fromStdString(element.text);
+    option.palette.setColor(QPalette::Button, ToQColor(element.back));
+    option.palette.setColor(QPalette::ButtonText, ToQColor(element.fore));
+    const QFont font = QtFontOf(element.font);
+    option.fontMetrics = QFontMetrics(font);
+    painter.setFont(font);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
+const QPixmap& SceneView::pixmap(const std::string& path)
+{
+    auto it = m_pixmaps.find(path);
+    if (it == m_pixmaps.end())
+        it = m_pixmaps.emplace(path, QPixmap(QString::fromStdString(path))).first;
+    return it->second;
+}
+
+} // namespace velbrano

@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include "engine/game.h"
+
+class QPainter;
+
+namespace velbrano {
+
+struct Element;
+
+// The main window frmVelbranoNuovo: draws the game's scene as it stands, at 15 twips per
+// pixel, and hands every click to the game. It decides nothing itself.
+class SceneView : public QWidget {
+    Q_OBJECT
+public:
+    // Told the message of an error that ends the run; by default it reports the error and
+    // ends the program with status 1.
+    using FailureHandler = std::function<void(const QString& message)>;
+
+    explicit SceneView(Game& game, QWidget* parent = nullptr);
+
+    // Runs one handler of the game, then repaints. Once the run has ended (the close control
+    // or an error) nothing more reaches the game.
+    void run(const std::function<void()>& handler);
+    void tick(TimerId id);
+
+    bool ended() const { return m_ended; }
+    void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fail(const QString& message);
+    void paintElement(QPainter& painter, const Element& element, const QRect& r);
+    void paintLabel(QPainter& painter, const Element& element, const QRect& r);
+    void paintPicture(QPainter& painter, const Element& element, const QRect& r);
+    void paintShape(QPainter& painter, const Element& element, const QRect& r);
+    void paintButton(QPainter& painter, const Element& element, const QRect& r);
+    const QPixmap& pixmap(const std::string& path);
+
+    Game& m_game;
+    FailureHandler m_onFailure;
+    bool m_ended = false;
+    std::map<std::string, QPixmap> m_pixmaps; // by path; a picture that fails stays null
+};
+
+// The pixel rectangle of a rectangle in twips, at 15 twips per pixel.
+QRect PixelRect(const Rect& twips);
+
+// The font an element's font stands for on this system, sized in pixels so that it keeps its
+// size in twips whatever the display's resolution.
+QFont QtFontOf(const Font& font);
+
+} // namespace velbrano

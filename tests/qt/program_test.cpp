@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include "storage/temp_folder.h"
+
+namespace velbrano {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = VELBRANO_BINARY_DIR "/bin/velbrano";
+const fs::path kShippedData = VELBRANO_SOURCE_DIR "/data/Velbrano";
+
+void CopyShippedData(const fs::path& base)
+{
+    fs::create_directories(base);
+    fs::copy(kShippedData, base / "Velbrano", fs::copy_options::recursive);
+}
+
+// The program in a world of its own: its player's folder and HOME in a temporary folder, no
+// display and no dialogs.
+class ProgramTest : public ::testing::Test {
+protected:
+    fixture::TempFolder folder;
+    QProcess process;
+
+    void SetUp() override { ASSERT_TRUE(fs::exists(kProgram)) << "build the velbrano target first: " << kProgram; }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    fs::path playerFolder() const { return folder.path() / "xdg"; }
+
+    void start(const fs::path& program, const fs::path& xdgDataHome)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELBRANO_NO_DIALOGS", "1");
+        env.insert("XDG_DATA_HOME", QString::fromStdString(xdgDataHome.string()));
+        env.insert("HOME", QString::fromStdString((folder.path() / "home").string()));
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(program.string()), {});
+        ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
+    }
+
+    // Runs to the end; returns standard error.
+    std::string runToExit(const fs::path& program, const fs::path& xdgDataHome)
+    {
+        start(program, xdgDataHome);
+        EXPECT_TRUE(process.waitForFinished(20000)) << "the program did not end";
+        return process.readAllStandardError().toStdString();
+    }
+
+    // Waits until standard error holds the text, while the program keeps running.
+    bool waitForStderr(const std::string& text, std::string& seen)
+    {
+        QDeadlineTimer deadline(20000);
+        while (seen.find(text) == std::string::npos && process.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            process.waitForReadyRead(200);
+            seen += process.readAllStandardError().toStdString();
+        }
+        return seen.find(text) != std::string::npos;
+    }
+
+    // Waits until a condition holds while the program keeps running.
+    bool waitWhileRunning(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!condition() && process.state() == QProcess::Running && !deadline.hasExpired())
+            process.waitForFinished(100);
+        return condition();
+    }
+};
+
+// The lines the program itself wrote (Qt may add its own notes).
+int OwnLines(const std::string& text)
+{
+    int lines = 0;
+    for (std::size_t at = text.find("velbrano: "); at != std::string::npos; at = text.find("\nvelbrano: ", at + 1))
+        ++lines;
+    return lines;
+}
+
+// An error at start-up ends the program with status 1 before the window is shown, told in one
+// line that names what is wrong; the saved files are left as they were.
+TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& tmp)> prepare; // returns XDG_DATA_HOME
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"damaged history",
+         [](const fs::path& tmp) {
+             CopyShippedData(tmp / "xdg");
+             fixture::WriteBytes(tmp / "xdg" / "Velbrano" / "Partite.txt", "dodici\r\n");
+             return tmp / "xdg";
+         },
+         {"Velbrano/Partite.txt", "line 1"}},
+        {"missing model",
+         [](const fs::path& tmp) {
+             CopyShippedData(tmp / "xdg");
+             fs::remove(tmp / "xdg" / "Velbrano" / "MemoriaVelbrano.txt");
+             return tmp / "xdg";
+         },
+         {"Velbrano/MemoriaVelbrano.txt"}},
+        {"player's folder cannot be made",
+         [](const fs::path& tmp) {
+             fixture::WriteBytes(tmp / "plain-file", "x");
+             return tmp / "plain-file";
+         },
+         {"plain-file", "Velbrano"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::TempFolder tmp;
+        const fs::path xdg = c.prepare(tmp.path());
+        const std::string before = fixture::ReadBytes(tmp.path() / "xdg" / "Velbrano" / "Partite.txt");
+        const std::string err = runToExit(kProgram, xdg);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(OwnLines(err), 1) << err;
+        EXPECT_NE(err.find(tmp.str()), std::string::npos) << "the folder is named: " << err;
+        for (const std::string& part : c.told)
+            EXPECT_NE(err.find(part), std::string::npos) << "\"" << part << "\" not in: " << err;
+        EXPECT_EQ(fixture::ReadBytes(tmp.path() / "xdg" / "Velbrano" / "Partite.txt"), before);
+    }
+}
+
+// With no data folder anywhere, the message lists every folder searched, the player's own too.
+TEST_F(ProgramTest, MissingDataFolderListsTheFoldersSearched)
+{
+    for (const char* installed : {"/usr/share/Velbrano/Partite.txt", "/usr/local/share/Velbrano/Partite.txt"})
+        if (fs::exists(installed))
+            GTEST_SKIP() << "an installed copy exists: " << installed;
+    // A copy of the program away from the build tree, whose data folder it would find.
+    const fs::path program = folder.path() / "bin" / "velbrano";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(kProgram, program);
+
+    const std::string err = runToExit(program, playerFolder());
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(OwnLines(err), 1) << err;
+    for (const std::string& probe : std::vector<std::string>{"/usr/share/Velbrano/Partite.txt", "/usr/local/share/Velbrano/Partite.txt",
+                                     (folder.path() / "bin").string() + "/../share/Velbrano/Partite.txt",
+                                     playerFolder().string() + "/Velbrano/Partite.txt"})
+        EXPECT_NE(err.find(probe), std::string::npos) << probe << " not in: " << err;
+    EXPECT_FALSE(fs::exists(playerFolder())) << "nothing is written when nothing is found";
+}
+
+// A move picture that cannot be read is a warning naming its full path; the game still opens.
+TEST_F(ProgramTest, UnreadableMovePictureIsOnlyAWarning)
+{
+    CopyShippedData(playerFolder());
+    const fs::path broken = playerFolder() / "Velbrano" / "Immagini" / "2H.jpg";
+    fixture::WriteBytes(broken, "not a picture");
+
+    start(kProgram, playerFolder());
+    std::string err;
+    EXPECT_TRUE(waitForStderr(broken.string(), err)) << err;
+    EXPECT_EQ(process.state(), QProcess::Running) << err;
+    EXPECT_EQ(err.find("1H.jpg"), std::string::npos) << "only the broken picture is named: " << err;
+}
+
+// Installed under a prefix, the program finds its data beside itself, copies it into the
+// player's folder on the first run and leaves the installed copy alone.
+TEST_F(ProgramTest, InstalledProgramRunsFromItsPrefix)
+{
+    const fs::path prefix = folder.path() / "prefix";
+    QProcess install;
+    install.start("cmake", {"--install", VELBRANO_BINARY_DIR, "--prefix", QString::fromStdString(prefix.string())});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    for (const char* file : {"bin/velbrano", "share/Velbrano/Partite.txt", "share/Velbrano/MemoriaVelbrano.txt",
+                             "share/Velbrano/Immagini/1.jpg", "share/applications/velbrano.desktop",
+                             "share/icons/hicolor/256x256/apps/velbrano.png"})
+        EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    const std::string desktop = fixture::ReadBytes(prefix / "share/applications/velbrano.desktop");
+    for (const char* line : {"[Desktop Entry]\n", "\nExec=velbrano\n", "\nIcon=velbrano\n", "\nType=Application\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+
+    const std::string installed = fixture::ReadBytes(prefix / "share/Velbrano/Partite.txt");
+    start(prefix / "bin" / "velbrano", playerFolder());
+    const fs::path copied = playerFolder() / "Velbrano" / "Partite.txt";
+    EXPECT_TRUE(waitWhileRunning([&] { return fs::exists(copied); }))
+        << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(fixture::ReadBytes(copied), installed);
+}
+
+} // namespace
+} // namespace velbrano

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "engine/fakes.h"
+#include "engine/game.h"
+#include "storage/temp_folder.h"
+#include "ui/layout/qt_scene_view.h"
+#include "ui/layout/qt_timer_service.h"
+
+namespace velbrano {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeRandom;
+using testing::FakeScreen;
+using testing::FakeTimers;
+using testing::RecordingSounds;
+
+QColor Rgb(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Whether a later element paints anything at pixel p. Unfilled shapes paint only their outline
+// and transparent labels only their text and border; a margin keeps clear of rounded edges.
+bool PaintsAt(const Scene& scene, int position, QPoint p)
+{
+    const Element& e = scene.elements[static_cast<std::size_t>(position)];
+    const QRect r = PixelRect(scene.windowRect(position));
+    if (!r.adjusted(-2, -2, 2, 2).contains(p))
+        return false;
+    const bool band = !r.adjusted(3, 3, -3, -3).contains(p); // near the outline
+    if (e.kind == ElementKind::Shape && !e.filled && e.form == ShapeForm::Rectangle)
+        return band;
+    if (e.kind == ElementKind::Label && !e.opaque && e.text.empty())
+        return e.border && band;
+    return true;
+}
+
+// A pixel inside the element, clear of its own outline, that no element drawn after it covers.
+std::optional<QPoint> ShowingPoint(const Scene& scene, int position)
+{
+    const QRect inner = PixelRect(scene.windowRect(position)).adjusted(3, 3, -3, -3);
+    for (int y = inner.top(); y <= inner.bottom(); y += 2) {
+        for (int x = inner.left(); x <= inner.right(); x += 2) {
+            bool covered = false;
+            for (int j = position + 1; j < static_cast<int>(scene.elements.size()) && !covered; ++j)
+                covered = scene.isShown(j) && PaintsAt(scene, j, {x, y});
+            if (!covered)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPoint> ShowingPoint(const Scene& scene, std::string_view name, int index = -1)
+{
+    return ShowingPoint(scene, scene.find(name, index));
+}
+
+// A pixel of the window that no shown element touches.
+std::optional<QPoint> BarePoint(const Scene& scene, QSize size)
+{
+    for (int y = 2; y < size.height(); y += 4) {
+        for (int x = 2; x < size.width(); x += 4) {
+            bool covered = false;
+            for (int j = 0; j < static_cast<int>(scene.elements.size()) && !covered; ++j)
+                covered = scene.isShown(j) && PixelRect(scene.windowRect(j)).adjusted(-2, -2, 2, 2).contains(x, y);
+            if (!covered)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+QPoint Centre(const Scene& scene, std::string_view name, int index = -1)
+{
+    return PixelRect(scene.windowRect(scene.find(name, index))).center();
+}
+
+// A left click as the window system delivers it: press, then release.
+void LeftClick(QWidget& widget, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+void PressKey(QWidget& widget, Qt::Key key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+struct ScreenCase {
+    const char* name;
+    int width; // pixels
+    int height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+// A game started on a copy of the shipped data folder, with fakes for the clock, the generator,
+// the sounds, the timers and the screen, and the window that shows it.
+class SceneViewTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    FakeRandom random;
+    FakeClock clock;
+    RecordingSounds sounds;
+    FakeTimers timers;
+    FakeScreen screen;
+    fixture::TempFolder folder;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<SceneView> view;
+    std::vector<QString> failures;
+
+    void SetUp() override
+    {
+        std::filesystem::copy(VELBRANO_SOURCE_DIR "/data/Velbrano", folder.path() / "Velbrano",
+                              std::filesystem::copy_options::recursive);
+        screen.width = static_cast<float>(GetParam().width * 15);
+        screen.height = static_cast<float>(GetParam().height * 15);
+        game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+        game->StartUp(1, [this] { return folder.str(); });
+        view = std::make_unique<SceneView>(*game);
+        view->setFailureHandler([this](const QString& message) { failures.push_back(message); });
+        view->resize(view->sizeHint());
+    }
+
+    const Scene& scene() const { return game->scene(); }
+    QImage render() { return view->grab().toImage(); }
+
+    void showWindow() { view->show(); }
+
+    void click(std::string_view name, int index = -1) { LeftClick(*view, Centre(scene(), name, index)); }
+};
+
+// The window is drawn at 15 twips a pixel and fills the screen it was scaled to.
+TEST_P(SceneViewTest, DrawsAtTheScreenSize)
+{
+    const QImage image = render();
+    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+}
+
+// Each region shows its own colour where nothing lies over it, at design size and scaled.
+TEST_P(SceneViewTest, RegionsShowTheirColours)
+{
+    const QImage image = render();
+    const auto bare = BarePoint(scene(), image.size());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(image.pixelColor(*bare), Rgb(0x8CB799)) << "window background at " << bare->x() << "," << bare->y();
+
+    struct Sample {
+        const char* name;
+        int index;
+        Color colour;
+    };
+    const Sample samples[] = {
+        {"ShpVari", 0, colors::LightGreen},   // upper half of the chart
+        {"ShpVari", 1, colors::LightRed},     // lower half
+        {"ShpVari", 22, colors::Cream},       // banner box
+        {"ShpVari", 23, colors::PlayBoxBrown}, // play box, in the margin around the portrait
+        {"ShpVari", 24, colors::Cream},       // rules box
+    };
+    for (const Sample& s : samples) {
+        const auto p = ShowingPoint(scene(), s.name, s.index);
+        ASSERT_TRUE(p) << s.name << "(" << s.index << ") is covered everywhere";
+        EXPECT_EQ(image.pixelColor(*p), Rgb(s.colour)) << s.name << "(" << s.index << ") at " << p->x() << "," << p->y();
+    }
+}
+
+// Opaque labels fill their rectangle; a bordered one has a black line at its edge.
+TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
+{
+    const QImage image = render();
+    const QRect r = PixelRect(scene().windowRect(scene().find("lblIsto", 20)));
+    EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(r.left() + 2, r.bottom() - 2), Rgb(colors::Cream));
+    EXPECT_NE(image.pixelColor(r.left() - 2, r.center().y()), QColor(Qt::black));
+}
+
+// The portrait covers the play box at start-up with a picture of its own.
+TEST_P(SceneViewTest, DrawsThePortrait)
+{
+    const QImage image = render();
+    const auto p = ShowingPoint(scene(), "ImgVelbrano");
+    ASSERT_TRUE(p);
+    const QColor c = image.pixelColor(*p);
+    EXPECT_NE(c, Rgb(colors::WindowGreen));
+    EXPECT_NE(c, Rgb(colors::PlayBoxBrown));
+}
+
+// A hidden picture is not drawn; shown, a picture file is stretched over its rectangle.
+TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
+{
+    showWindow();
+    click("cmdIniziaPartita"); // hides the portrait, so the play box lies bare
+    ASSERT_FALSE(scene()("ImgVelbrano").visible);
+
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const std::string file = (folder.path() / "blue.png").string();
+    ASSERT_TRUE(blue.save(QString::fromStdString(file)));
+    game->scene()("ImgTempo").picture = file;
+
+    Scene shown = scene();
+    shown("ImgTempo").visible = true;
+    const auto p = ShowingPoint(shown, "ImgTempo");
+    ASSERT_TRUE(p);
+    ASSERT_FALSE(scene()("ImgTempo").visible);
+    EXPECT_EQ(render().pixelColor(*p), Rgb(colors::PlayBoxBrown));
+
+    game->scene()("ImgTempo").visible = true;
+    EXPECT_EQ(render().pixelColor(*p), QColor(Qt::blue));
+}
+
+// The corner spot opens the test panel over the rules box with its contents placed inside
+// it, and closes it again; the hidden panel hides its contents too.
+TEST_P(SceneViewTest, CornerSpotTogglesTheTestPanel)
+{
+    showWindow();
+    Scene open = scene();
+    open("FraNascosta").visible = true;
+    const auto panelPoint = ShowingPoint(open, "FraNascosta");
+    const auto childPoint = ShowingPoint(open, "lblGiocaPC");
+    ASSERT_TRUE(panelPoint && childPoint);
+    const Color panelBack = open("FraNascosta").back;
+    ASSERT_NE(panelBack, colors::Cream);
+
+    QImage image = render();
+    EXPECT_NE(image.pixelColor(*panelPoint), Rgb(panelBack));
+    EXPECT_NE(image.pixelColor(*childPoint), Rgb(colors::Salmon));
+
+    click("lblApriMemoria");
+    ASSERT_TRUE(scene()("FraNascosta").visible);
+    image = render();
+    EXPECT_EQ(image.pixelColor(*panelPoint), Rgb(panelBack));
+    EXPECT_EQ(image.pixelColor(*childPoint), Rgb(colors::Salmon));
+
+    click("lblApriMemoria");
+    EXPECT_FALSE(scene()("FraNascosta").visible);
+    EXPECT_NE(render().pixelColor(*panelPoint), Rgb(panelBack));
+}
+
+// Clicks reach the element under the pointer: the start button, then the click target over a
+// symbol picture while the throw is open, and "Ok!" on the panel.
+TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
+{
+    showWindow();
+    click("cmdIniziaPartita");
+    EXPECT_EQ(game->state().GiocaH, "Sì");
+    click("lblClicca", 2);
+    EXPECT_EQ(game->state().lblGiocoH, "2");
+
+    click("lblApriMemoria");
+    ASSERT_TRUE(scene()("FraNascosta").visible);
+    click("cmdOk");
+    EXPECT_FALSE(scene()("FraNascosta").visible);
+}
+
+// "Esc" closes the window at once and nothing reaches the game afterwards; the Escape key
+// closes nothing.
+TEST_P(SceneViewTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
+{
+    showWindow();
+    PressKey(*view, Qt::Key_Escape);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->ended());
+
+    click("lblEsc");
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(view->ended());
+    view->run([this] { game->ToggleTestPanel(); });
+    EXPECT_FALSE(scene()("FraNascosta").visible);
+    EXPECT_TRUE(failures.empty());
+}
+
+// A save that fails at the end of a match ends the run with the message naming the file, and
+// no later click or tick reaches the game.
+TEST_P(SceneViewTest, FailedSaveEndsTheRun)
+{
+    showWindow();
+    click("cmdIniziaPartita");
+    // The folder becomes a plain file, so no save can succeed, not even as root.
+    std::filesystem::rename(folder.path() / "Velbrano", folder.path() / "moved");
+    fixture::WriteBytes(folder.path() / "Velbrano", "not a folder");
+
+    game->state().lblPuntiPc = "9";
+    game->state().lblTempo = "1";
+    view->tick(TimerId::Tempo); // the throw runs out and the computer's tenth point ends the match
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].contains("Partite.txt")) << failures[0].toStdString();
+    EXPECT_TRUE(view->ended());
+
+    click("lblApriMemoria");
+    EXPECT_FALSE(scene()("FraNascosta").visible);
+    game->scene()("cmdIniziaPartita").visible = true;
+    click("cmdIniziaPartita");
+    EXPECT_EQ(game->state().GiocaH, "No");
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SceneViewTest,
+                         ::testing::Values(ScreenCase{"Design1024x768", 1024, 768},
+                                           ScreenCase{"Scaled1920x1080", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace velbrano

@@ -14,10 +14,6 @@
 #include "engine/color.h"
 #include "ui/layout/qt_fatal_error.h"
 
-// The artwork lives in a static library: nothing would pull its resources into the program
-// unless something names them. Q_INIT_RESOURCE must be used outside any namespace.
-static void InitArtwork() { Q_INIT_RESOURCE(artwork); }
-
 namespace velbrano {
 
 namespace {
@@ -77,7 +73,6 @@ QFont QtFontOf(const Font& font)
 SceneView::SceneView(Game& game, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), m_game(game)
 {
-    InitArtwork();
     setWindowTitle(QString::fromStdString(game.scene().title));
     setWindowIcon(QIcon(QStringLiteral(":/art/icona.png")));
     // Everything is painted in paintEvent; clearing first would only make it flicker.

@@ -178,6 +178,21 @@ TEST_P(SceneViewTest, RegionsShowTheirColours)
     }
 }
 
+// Edges that meet in twips meet on screen after any scaling: the grid lines of the chart end
+// on the outline of its two halves, with no stray pixel row or column.
+TEST_P(SceneViewTest, SharedEdgesStayShared)
+{
+    const auto pixels = [&](int index) { return PixelRect(scene().windowRect(scene().find("ShpVari", index))); };
+    for (int k = 2; k <= 11; ++k) {
+        EXPECT_EQ(pixels(k).top(), pixels(0).top()) << "ShpVari(" << k << ")";
+        EXPECT_EQ(pixels(k).bottom(), pixels(1).bottom()) << "ShpVari(" << k << ")";
+    }
+    for (int k = 12; k <= 21; ++k) {
+        EXPECT_EQ(pixels(k).left(), pixels(0).left()) << "ShpVari(" << k << ")";
+        EXPECT_EQ(pixels(k).right(), pixels(0).right()) << "ShpVari(" << k << ")";
+    }
+}
+
 // Opaque labels fill their rectangle; a bordered one has a black line at its edge.
 TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
 {

@@ -40,11 +40,12 @@ void DrawThinFrame(QPainter& painter, const QRect& r)
 
 QRect PixelRect(const Rect& twips)
 {
-    // Each of the four values is rounded on its own, as the design's platform places controls.
-    return QRect(static_cast<int>(std::lround(twips.left / kTwipsPerPixel)),
-                 static_cast<int>(std::lround(twips.top / kTwipsPerPixel)),
-                 static_cast<int>(std::lround(twips.width / kTwipsPerPixel)),
-                 static_cast<int>(std::lround(twips.height / kTwipsPerPixel)));
+    // The edges are rounded, not the sizes, so elements that share an edge in twips share it
+    // on screen too: the chart's grid meets its two halves after any scaling.
+    const auto px = [](float t) { return static_cast<int>(std::lround(t / kTwipsPerPixel)); };
+    const int left = px(twips.left);
+    const int top = px(twips.top);
+    return QRect(left, top, px(twips.left + twips.width) - left, px(twips.top + twips.height) - top);
 }
 
 QFont QtFontOf(const Font& font)

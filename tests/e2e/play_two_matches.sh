@@ -69,6 +69,9 @@ model_before=$(cat "$saved/MemoriaVelbrano.txt")
 
 # The colour of one pixel of the screen, as rrggbb.
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
+file_differs() { [ "$(cat "$1")" != "$2" ]; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 shot() { import -window root "$shots/$1.png"; }
 
@@ -87,18 +90,18 @@ play_box=C29272          # the brown of the play box, where nothing covers it
 click "${start_button[@]}"
 clicks=0
 deadline=$((SECONDS + 240))
-while [ "$(cat "$saved/Partite.txt")" = "$history_before" ]; do
+until file_differs "$saved/Partite.txt" "$history_before"; do
     [ $SECONDS -lt $deadline ] || fail "match 1 did not end"
-    if [ "$(pixel "${left_circle[@]}")" = "$light_red" ]; then
+    if pixel_is "${left_circle[@]}" "$light_red"; then
         click "${scissors[@]}"
         clicks=$((clicks + 1))
         [ $clicks -eq 1 ] && { sleep 0.3; shot resolved-throw; }
         # The circle goes with the click; wait for it so one throw is never clicked twice.
-        wait_for 5 test "$(pixel "${left_circle[@]}")" != "$light_red" || fail "the click was not taken"
+        wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
     fi
     sleep 0.1
 done
-wait_for 10 test "$(cat "$saved/MemoriaVelbrano.txt")" != "$model_before" || true
+wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
 sleep 0.5
 shot match-end
 history_1=$(cat "$saved/Partite.txt")
@@ -106,10 +109,10 @@ echo "match 1 ended after $clicks clicks"
 
 # --- match 2: every throw runs out --------------------------------------------------------
 click "${start_button[@]}"
-wait_for 10 test "$(pixel "${alarm_clock[@]}")" = "$play_box" || fail "the match did not start"
-wait_for 10 test "$(pixel "${alarm_clock[@]}")" != "$play_box" || fail "no timeout shown"
+wait_for 10 pixel_is "${alarm_clock[@]}" "$play_box" || fail "the match did not start"
+wait_for 10 pixel_is_not "${alarm_clock[@]}" "$play_box" || fail "no timeout shown"
 shot timeout
-wait_for 90 test "$(cat "$saved/Partite.txt")" != "$history_1" || fail "match 2 did not end"
+wait_for 90 file_differs "$saved/Partite.txt" "$history_1" || fail "match 2 did not end"
 sleep 0.5
 
 # --- the test panel, then "Esc" ------------------------------------------------------------

@@ -30,6 +30,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     fixture::TempFolder folder;
     QProcess process;
+    bool noDialogs = true;
 
     void SetUp() override { ASSERT_TRUE(fs::exists(kProgram)) << "build the velbrano target first: " << kProgram; }
     void TearDown() override
@@ -48,7 +49,10 @@ protected:
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELBRANO_NO_DIALOGS", "1");
+        if (noDialogs)
+            env.insert("VELBRANO_NO_DIALOGS", "1");
+        else
+            env.remove("VELBRANO_NO_DIALOGS");
         env.insert("XDG_DATA_HOME", QString::fromStdString(xdgDataHome.string()));
         env.insert("HOME", QString::fromStdString((folder.path() / "home").string()));
         process.setProcessEnvironment(env);
@@ -153,6 +157,7 @@ TEST_F(ProgramTest, MissingDataFolderListsTheFoldersSearched)
     fs::create_directories(program.parent_path());
     fs::copy_file(kProgram, program);
 
+    noDialogs = false; // offscreen alone must keep the error dialog from waiting for a click
     const std::string err = runToExit(program, playerFolder());
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(OwnLines(err), 1) << err;

@@ -105,8 +105,7 @@ void Game::StartMatch()
     hide("cmdIniziaPartita");
     m_state.GiocaH = kOpen;
     setTimer(TimerId::Tempo, true);
-    for (int k = 1; k <= 3; ++k)
-        show("ShpTempo", k);
+    showCircles();
     show("lblGo");
     playOpeningSound();
     AddPoint(m_history.lblPartita);
@@ -158,9 +157,7 @@ void Game::presentThrow()
     }
     const bool humanScores = m_state.lblEsito == "V";
     AddPoint(humanScores ? m_state.lblPuntiH : m_state.lblPuntiPc);
-    show("lblPuntiH");
-    show("lblPuntiPc");
-    show("lblScritteVarie", 33);
+    showPoints();
     setBack("lblPuntiH", humanScores ? colors::LightGreen : colors::LightYellow);
     setBack("lblPuntiPc", humanScores ? colors::LightYellow : colors::LightRed);
     if (humanScores) {
@@ -204,9 +201,7 @@ void Game::timeout()
     AddPoint(m_state.lblPuntiPc);
     setBack("lblPuntiPc", colors::LightRed);
     setBack("lblPuntiH", colors::LightYellow);
-    show("lblPuntiPc");
-    show("lblPuntiH");
-    show("lblScritteVarie", 33);
+    showPoints();
     m_state.lblTempo = "4";
     if (!IsTen(m_state.lblPuntiPc)) {
         playSound(kSoundSveglia);
@@ -228,11 +223,8 @@ void Game::TickGioca()
     m_state.GiocaH = kOpen;
     hide("ImgH");
     hide("ImgPC");
-    hide("lblPuntiPc");
-    hide("lblPuntiH");
-    hide("lblScritteVarie", 33);
-    for (int k = 1; k <= 3; ++k)
-        show("ShpTempo", k);
+    hidePoints();
+    showCircles();
     setTimer(TimerId::Tempo, true);
     show("lblGo");
     playOpeningSound();
@@ -248,11 +240,8 @@ void Game::TickRiprendi()
     setBack("lblGo", colors::LightGreen);
     m_scene("lblGo").text = "Gioca!";
     m_state.GiocaH = kOpen;
-    hide("lblPuntiPc");
-    hide("lblPuntiH");
-    hide("lblScritteVarie", 33);
-    for (int k = 1; k <= 3; ++k)
-        show("ShpTempo", k);
+    hidePoints();
+    showCircles();
     setTimer(TimerId::Tempo, true);
     hide("ImgTempo");
     ShowStateInScene();
@@ -364,6 +353,26 @@ void Game::setTimer(TimerId id, bool enabled)
 void Game::playSound(int index) { PlaySound(m_ports.sounds, index); }
 
 void Game::playOpeningSound() { playSound(kOpeningSounds[static_cast<std::size_t>(ClockPick(4) - 1)]); }
+
+void Game::showPoints()
+{
+    show("lblPuntiH");
+    show("lblPuntiPc");
+    show("lblScritteVarie", 33);
+}
+
+void Game::hidePoints()
+{
+    hide("lblPuntiPc");
+    hide("lblPuntiH");
+    hide("lblScritteVarie", 33);
+}
+
+void Game::showCircles()
+{
+    for (int k = 1; k <= 3; ++k)
+        show("ShpTempo", k);
+}
 
 void Game::setVisible(std::string_view name, int index, bool visible) { m_scene(name, index).visible = visible; }
 

@@ -74,6 +74,9 @@ private:
     void show(std::string_view name, int index = -1) { setVisible(name, index, true); }
     void hide(std::string_view name, int index = -1) { setVisible(name, index, false); }
     void setVisible(std::string_view name, int index, bool visible);
+    void showPoints();  // both point counters and their header "Punti"
+    void hidePoints();
+    void showCircles(); // the three countdown circles
     void setBack(std::string_view name, Color back);
     void presentThrow();
     void timeout();

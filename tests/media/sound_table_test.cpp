@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ui/media/sound_table.h"
+
+namespace velbrano {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Lists every bind and command in the order the players receive them.
+class RecordingPlayers : public SoundPlayers {
+public:
+    struct Call {
+        int index;
+        std::string what; // the bound path, or "Open" / "Prev" / "Play"
+        bool operator==(const Call&) const = default;
+    };
+    void bind(int index, const std::string& path) override { calls.push_back({index, "bind " + path}); }
+    void send(int index, SoundCommand command) override
+    {
+        static const char* const names[] = {"Open", "Prev", "Play"};
+        calls.push_back({index, names[static_cast<int>(command)]});
+    }
+    std::vector<Call> calls;
+};
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::random_device random;
+        m_path = fs::temp_directory_path() / ("velbrano-media-" + std::to_string(random()));
+        fs::create_directories(m_path);
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Little-endian field of the given width.
+std::string Field(std::uint32_t value, int width)
+{
+    std::string bytes;
+    for (int i = 0; i < width; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string Chunk(const std::string& id, const std::string& body)
+{
+    return id + Field(static_cast<std::uint32_t>(body.size()), 4) + body + (body.size() % 2 ? "\0"s : ""s);
+}
+
+std::string Fmt(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits)
+{
+    const std::uint32_t align = channels * bits / 8;
+    return Chunk("fmt ", Field(tag, 2) + Field(channels, 2) + Field(rate, 4) + Field(rate * align, 4)
+                             + Field(align, 2) + Field(bits, 2));
+}
+
+std::string Riff(const std::string& chunks)
+{
+    return "RIFF" + Field(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+const std::string kSamples(400, '\x10');
+const std::string kGoodWav = Riff(Fmt(1, 1, 22050, 16) + Chunk("data", kSamples));
+
+TEST(OpenSounds, BindsAllThenOpensAndRewindsEachInIndexOrder)
+{
+    RecordingPlayers players;
+    OpenSounds(players, "/base");
+
+    ASSERT_EQ(players.calls.size(), 26u * 3);
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, "bind " + SoundPath("/base", i)}));
+        EXPECT_EQ(players.calls[26 + 2 * i], (RecordingPlayers::Call{i, "Open"}));
+        EXPECT_EQ(players.calls[26 + 2 * i + 1], (RecordingPlayers::Call{i, "Prev"}));
+    }
+}
+
+// The base is used as written: a trailing separator doubles the one of the literal, and the
+// file system still finds the same file.
+TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
+{
+    TempDir dir;
+    const fs::path sounds = dir.path() / "Velbrano" / "Suoni";
+    fs::create_directories(sounds);
+    for (const auto name : SoundTable)
+        WriteFile(sounds / name, kGoodWav);
+
+    for (const std::string& base : {dir.path().string(), dir.path().string() + "/"}) {
+        SCOPED_TRACE(base);
+        RecordingPlayers players;
+        OpenSounds(players, base);
+        for (int i = 0; i < 26; ++i) {
+            const std::string path = players.calls.at(i).what.substr(5);
+            EXPECT_EQ(path, base + "/Velbrano/Suoni/" + std::string(SoundTable[i]));
+            EXPECT_TRUE(fs::equivalent(path, sounds / SoundTable[i])) << path;
+        }
+    }
+    EXPECT_EQ(SoundPath("/opt/", 13), "/opt//Velbrano/Suoni/Tic.wav");
+    EXPECT_EQ(PicturePath("/opt/", "2H.jpg"), "/opt//Velbrano/Immagini/2H.jpg");
+    EXPECT_EQ(PicturePath("/opt", "3.jpg"), "/opt/Velbrano/Immagini/3.jpg");
+}
+
+TEST(PlaySound, RewindsThenPlaysOnlyThatPlayer)
+{
+    RecordingPlayers players;
+    PlaySound(players, 0);
+    PlaySound(players, 0);
+    PlaySound(players, 25);
+    const std::vector<RecordingPlayers::Call> expected = {
+        {0, "Prev"}, {0, "Play"}, {0, "Prev"}, {0, "Play"}, {25, "Prev"}, {25, "Play"}};
+    EXPECT_EQ(players.calls, expected);
+}
+
+// Only the winner's picture carries its side's suffix; a draw shows both plain pictures.
+TEST(PictureCue, AllNineThrows)
+{
+    struct Case {
+        const char* human;
+        const char* computer;
+        PictureCue cue;
+    };
+    const Case cases[] = {
+        {"1", "1", {"1.jpg", "1.jpg"}},  {"1", "2", {"1.jpg", "2Pc.jpg"}}, {"1", "3", {"1H.jpg", "3.jpg"}},
+        {"2", "1", {"2H.jpg", "1.jpg"}}, {"2", "2", {"2.jpg", "2.jpg"}},   {"2", "3", {"2.jpg", "3Pc.jpg"}},
+        {"3", "1", {"3.jpg", "1Pc.jpg"}}, {"3", "2", {"3H.jpg", "2.jpg"}}, {"3", "3", {"3.jpg", "3.jpg"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureCueOf(c.human, c.computer), c.cue) << c.human << " against " << c.computer;
+}
+
+TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;  // written to <name>.wav; not written when empty
+        std::string reason; // expected substring, empty when the file is fine
+    };
+    const Case cases[] = {
+        {"good", kGoodWav, ""},
+        // Another chunk of odd length before the samples, 8-bit stereo.
+        {"list_chunk", Riff(Fmt(1, 2, 8000, 8) + Chunk("LIST", "INFOabc") + Chunk("data", kSamples)), ""},
+        {"missing", "", "file not found"},
+        {"text", "this is not a sound at all\n", "not a RIFF/WAVE"},
+        {"truncated_header", kGoodWav.substr(0, 20), "cut short"},
+        {"riff_only", kGoodWav.substr(0, 12), "no fmt chunk"},
+        {"too_short", "RIFF", "too short"},
+        {"float", Riff(Fmt(3, 1, 22050, 32) + Chunk("data", kSamples)), "not PCM"},
+        {"24_bit", Riff(Fmt(1, 1, 22050, 24) + Chunk("data", kSamples)), "24-bit"},
+        {"no_channels", Riff(Fmt(1, 0, 22050, 16) + Chunk("data", kSamples)), "no channels"},
+        {"empty_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", "")), "no sound data"},
+        {"data_cut_off", Riff(Fmt(1, 1, 22050, 16)) + "data" + Field(400, 4), "no sound data"},
+        {"no_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "INFO")), "no data chunk"},
+        {"data_first", Riff(Chunk("data", kSamples) + Fmt(1, 1, 22050, 16)), "no fmt chunk before"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const fs::path path = dir.path() / (std::string(c.name) + ".wav");
+        if (!c.bytes.empty())
+            WriteFile(path, c.bytes);
+        const auto problem = WavProblem(path.string());
+        if (c.reason.empty()) {
+            EXPECT_EQ(problem, std::nullopt) << c.name;
+        } else {
+            ASSERT_TRUE(problem.has_value()) << c.name;
+            EXPECT_NE(problem->find(c.reason), std::string::npos) << c.name << ": " << *problem;
+        }
+    }
+    EXPECT_EQ(WavProblem(dir.path().string()), "not a regular file");
+}
+
+} // namespace
+} // namespace velbrano

@@ -92,6 +92,21 @@ int DrawInterval(OpponentModel& model, const Picker& pick)
     return IntervalOf(draw, p1, p2);
 }
 
+// Adds one to a counter whose group must keep a 32-bit sum for the draw. Play would need two
+// billion clicks to reach the limit; only a hand-edited file starts next to it, and then the
+// counter stops growing instead of breaking the next draw.
+void Count(ModelCell& counter, std::int64_t groupSum)
+{
+    if (groupSum < std::numeric_limits<std::int32_t>::max())
+        AddPoint(counter.text);
+    counter.back = colors::LightGreen;
+}
+
+std::int64_t SumOf(const ModelCell& a, const ModelCell& b, const ModelCell& c)
+{
+    return Counter(a.text) + Counter(b.text) + Counter(c.text);
+}
+
 } // namespace
 
 std::string MoveRelation(const std::string& h, const std::string& c)
@@ -143,9 +158,7 @@ void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& p
 void LearnFromClick(OpponentModel& model, MatchState& state, int h)
 {
     assert(h >= 1 && h <= 3);
-    ModelCell& played = model.lblIniziali(h);
-    AddPoint(played.text);
-    played.back = colors::LightGreen;
+    Count(model.lblIniziali(h), SumOf(model.lblIniziali(1), model.lblIniziali(2), model.lblIniziali(3)));
 
     const int o = OutcomeNumber(state.lblEsitoVecchio);
     if (o < 0)
@@ -153,9 +166,9 @@ void LearnFromClick(OpponentModel& model, MatchState& state, int h)
     state.lblGiocoH = MoveText(h);
     const int v = SubState(state.lblVolte);
     const int r = RelationNumber(MoveRelation(state.lblGiocoH, state.lblGiocoPCVecchio));
-    ModelCell& counter = model.lblStato(StatoIndex(o, v, r));
-    AddPoint(counter.text);
-    counter.back = colors::LightGreen;
+    const std::int64_t groupSum =
+        SumOf(model.lblStato(StatoIndex(o, v, 1)), model.lblStato(StatoIndex(o, v, 2)), model.lblStato(StatoIndex(o, v, 3)));
+    Count(model.lblStato(StatoIndex(o, v, r)), groupSum);
 }
 
 void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick)

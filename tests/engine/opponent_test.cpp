@@ -303,3 +303,25 @@ TEST_F(ModelRun, TheComputersMoveDoesNotDependOnTheClick)
         EXPECT_EQ(chosen[2], chosen[3]) << "previous " << previous;
     }
 }
+
+// Only a hand-edited file can bring a group to the 32-bit limit; there the counter stops
+// growing, so the next draw still has a total it can draw from.
+TEST(LearnFromClick, AGroupAtTheThirtyTwoBitLimitStopsGrowing)
+{
+    OpponentModel m;
+    m.lblStato(1).text = "2147483643"; // with the other two at "2": the largest sum there is
+    m.lblIniziali(1).text = "2147483643";
+    MatchState s = After("V", "1");
+    LearnFromClick(m, s, 2); // ">" into lblStato(1)
+    LearnFromClick(m, s, 1);
+    EXPECT_EQ(m.lblStato(1).text, "2147483643");
+    EXPECT_EQ(m.lblStato(1).back, colors::LightGreen);
+    EXPECT_EQ(m.lblIniziali(1).text, "2147483643");
+    EXPECT_EQ(m.lblIniziali(2).text, "2"); // its group was full too when rock was clicked
+    ChooseComputerMove(m, s, Fixed(2147483647));
+    EXPECT_EQ(m.lblTotaleStato, "2147483647");
+
+    m.lblStato(2).text = "1"; // one below the limit: still counted
+    LearnFromClick(m, s, 1);
+    EXPECT_EQ(m.lblStato(2).text, "2");
+}

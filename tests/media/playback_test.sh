@@ -1,0 +1,176 @@
+#!/bin/sh
+# Plays cues through the game's sound players into a private PulseAudio null sink, records its
+# monitor and checks what was heard: a cue sounds, two cues sound together, a replay starts
+# over, and broken files are named on stderr without stopping anything.
+#   playback_test.sh <sound_probe> [<base folder of the shipped data>]
+# Exit 77 (skipped) when pulseaudio is not installed.
+set -u
+probe=$1
+
+if ! command -v pulseaudio >/dev/null 2>&1; then
+    echo "pulseaudio is not installed: playback not tested"
+    exit 77
+fi
+for tool in pactl parecord sox; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+daemon=
+recorder=
+failures=0
+
+cleanup() {
+    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    if [ -n "$daemon" ]; then
+        kill "$daemon" 2>/dev/null
+        wait_for 10 gone "$daemon" || echo "pulseaudio $daemon did not end"
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# wait_for SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds or time runs out.
+wait_for() {
+    tries=$(($1 * 10))
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+gone() { ! kill -0 "$1"; }
+recording() { pactl list short source-outputs | grep -q .; }
+larger_than() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
+
+# A private server: its own runtime folder and home, no autospawn of a stray one.
+export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+echo "autospawn = no" >"$work/client.conf"
+export PULSE_CLIENTCONFIG="$work/client.conf"
+unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
+
+pulseaudio -D --exit-idle-time=-1 --log-target="file:$work/pulse.log" 2>"$work/pulse.err"
+answered=yes
+wait_for 15 pactl info || answered=
+daemon=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null)
+if [ -z "$answered" ]; then
+    echo "FAIL: pulseaudio did not answer"
+    cat "$work/pulse.err" "$work/pulse.log" 2>/dev/null
+    exit 1
+fi
+pactl load-module module-null-sink sink_name=t norewinds=1 >/dev/null && pactl set-default-sink t \
+    || { echo "FAIL: no null sink"; exit 1; }
+
+# Every cue a quiet 0.6 s tone, padded with silence: the players cut off the last moments.
+# Ding and Tic differ in pitch: whatever their offset, their crests meet and together they
+# reach beyond either alone.
+base="$work/base"
+mkdir -p "$base/Velbrano/Suoni"
+for name in Ding NO01 NO02 NO03 NO04 NO05 NO06 NO07 NO08 NO09 NO10 NO11 NO12 Tic Gioca Sveglia \
+    Vittoria1 Vittoria2 Sconfitta1 Sconfitta2 Forbice Sasso Carta Gioca2 Gioca3 Click; do
+    pitch=440
+    [ "$name" = Tic ] && pitch=557
+    sox -n -r 44100 -c 1 -b 16 "$base/Velbrano/Suoni/$name.wav" synth 0.6 sine "$pitch" vol 0.35 pad 0 0.3
+done
+
+# play NAME BASE STEPS...: runs the probe on BASE while recording the sink into $work/NAME.wav.
+play() {
+    name=$1
+    shift
+    timeout 60 parecord --latency-msec=20 -d t.monitor --rate=44100 --channels=1 --format=s16le \
+        --file-format=wav "$work/$name.wav" &
+    recorder=$!
+    wait_for 10 recording || fail "$name: the recording did not start"
+    timeout 30 "$probe" "$@" >"$work/$name.out" 2>"$work/$name.err"
+    status=$?
+    [ "$status" -eq 0 ] || { fail "$name: the probe ended with status $status"; cat "$work/$name.out" "$work/$name.err"; }
+    # Half a second more of recording, so the end of the sound is in the file.
+    wait_for 10 larger_than "$work/$name.wav" $(($(stat -c %s "$work/$name.wav") + 44100)) \
+        || fail "$name: the recording stopped growing"
+    kill -INT "$recorder"
+    wait "$recorder"
+    recorder=
+}
+
+# stat_of FILE FIELD [EFFECTS...]: one figure of sox's statistics.
+stat_of() {
+    file=$1 field=$2
+    shift 2
+    sox "$file" -n "$@" stat 2>&1 | awk -F: -v f="$field" '$1 ~ f { gsub(/ /, "", $2); print $2 }'
+}
+sounding_length() { stat_of "$1" "Length" silence 1 0.01 1% reverse silence 1 0.01 1% reverse; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# 1. One cue sounds.
+play single "$base" 16
+grep -qx "playing 16" "$work/single.out" || fail "single: sound 16 never played"
+grep -qx "stopped 16" "$work/single.out" || fail "single: sound 16 never finished"
+single_peak=$(stat_of "$work/single.wav" "Maximum amplitude")
+single_rms=$(stat_of "$work/single.wav" "RMS     amplitude")
+single_length=$(sounding_length "$work/single.wav")
+echo "single: peak $single_peak, rms $single_rms, sounding ${single_length}s"
+above "$single_rms" 0.01 || fail "single: the recording is silent (RMS $single_rms)"
+above "$single_peak" 0.2 || fail "single: the cue is too quiet (peak $single_peak)"
+
+# 2. Two different cues sound at the same time: only together can they exceed one alone.
+play overlap "$base" 0 13
+grep -qx "most at once: 2" "$work/overlap.out" || fail "overlap: the two players never played together"
+overlap_peak=$(stat_of "$work/overlap.wav" "Maximum amplitude")
+echo "overlap: peak $overlap_peak"
+above "$overlap_peak" "$(awk -v p="$single_peak" 'BEGIN { print 1.5 * p }')" \
+    || fail "overlap: peak $overlap_peak is not above 1.5 x $single_peak, the cues did not sound together"
+
+# 3. A replay while the cue still sounds starts it over: the sound lasts longer, in one voice.
+play replay "$base" 0 +300 0
+replay_peak=$(stat_of "$work/replay.wav" "Maximum amplitude")
+replay_length=$(sounding_length "$work/replay.wav")
+echo "replay: peak $replay_peak, sounding ${replay_length}s"
+above "$replay_length" "$(awk -v l="$single_length" 'BEGIN { print l + 0.15 }')" \
+    || fail "replay: sounding ${replay_length}s, not longer than ${single_length}s: not started over"
+above "$(awk -v p="$single_peak" 'BEGIN { print 1.3 * p }')" "$replay_peak" \
+    || fail "replay: peak $replay_peak, the old and the new sound overlapped"
+
+# 4. A missing file and a file that is not a WAV: one warning each, the rest plays, no hang.
+rm "$base/Velbrano/Suoni/Tic.wav"
+echo "not a sound" >"$base/Velbrano/Suoni/Gioca.wav"
+timeout 30 "$probe" "$base" 13 14 16 >"$work/broken.out" 2>"$work/broken.err"
+status=$?
+[ "$status" -eq 0 ] || fail "broken: the probe ended with status $status"
+for expected in \
+    "velbrano: sound 13 \"$base/Velbrano/Suoni/Tic.wav\": file not found; it will stay silent" \
+    "velbrano: sound 14 \"$base/Velbrano/Suoni/Gioca.wav\": not a RIFF/WAVE file; it will stay silent"; do
+    [ "$(grep -cxF "$expected" "$work/broken.err")" -eq 1 ] || fail "broken: expected once on stderr: $expected"
+done
+warnings=$(grep -c '^velbrano:' "$work/broken.err")
+[ "$warnings" -eq 2 ] || fail "broken: $warnings warnings, expected one for each broken file"
+grep -qx "playing 16" "$work/broken.out" || fail "broken: sound 16 did not play beside the broken ones"
+
+# 5. No sound server at all: playing returns, and the program ends without a crash.
+PULSE_SERVER="unix:$work/nowhere" timeout 30 "$probe" --deadline-ms 1000 "$base" 16 \
+    >"$work/serverless.out" 2>"$work/serverless.err"
+status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 2 ] || fail "serverless: the probe ended with status $status"
+
+# 6. Every shipped sound loads and plays to its end through the real players.
+if [ -n "${2:-}" ]; then
+    play shipped "$2" $(seq 0 25)
+    for i in $(seq 0 25); do
+        grep -qx "stopped $i" "$work/shipped.out" || fail "shipped: sound $i did not play to its end"
+    done
+    if grep '^velbrano:' "$work/shipped.err"; then fail "shipped: a sound was refused"; fi
+    shipped_rms=$(stat_of "$work/shipped.wav" "RMS     amplitude")
+    echo "shipped: $(grep -c '^stopped' "$work/shipped.out") sounds played to their end, rms $shipped_rms"
+    above "$shipped_rms" 0.01 || fail "shipped: the recording is silent (RMS $shipped_rms)"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "playback: all checks passed"

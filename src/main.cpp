@@ -55,6 +55,15 @@ void WarnAboutMovePictures(const std::string& lblDir)
     }
 }
 
+// Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
+// destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
+// there is nothing left to do but flush what was printed.
+[[noreturn]] void Leave(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,7 +83,7 @@ int main(int argc, char* argv[])
         // DataFolderMissing, LoadError or SaveError (the first run's copy): their messages name
         // the folders searched, or the file, the line and what was expected there.
         velbrano::ReportFatalError(QString::fromStdString(e.what()));
-        return 1;
+        Leave(1);
     }
     WarnAboutMovePictures(game.lblDir());
 
@@ -83,5 +92,5 @@ int main(int argc, char* argv[])
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         view.setGeometry(primary->geometry());
     view.show();
-    return QApplication::exec();
+    Leave(QApplication::exec());
 }

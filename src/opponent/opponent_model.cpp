@@ -184,4 +184,16 @@ void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, con
     state.lblGiocoHVecchio = state.lblGiocoH;
 }
 
+std::vector<std::string> PlayMoves(OpponentModel& model, MatchState& state, const std::vector<int>& moves,
+                                   const Picker& pick)
+{
+    std::vector<std::string> answers;
+    answers.reserve(moves.size());
+    for (const int h : moves) {
+        PlayModelAndRecordThrow(model, state, h, pick);
+        answers.push_back(state.lblGiocoPC);
+    }
+    return answers;
+}
+
 } // namespace velbrano

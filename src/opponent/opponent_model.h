@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/color.h"
 #include "engine/indexed.h"
@@ -50,5 +51,10 @@ void LearnFromClick(OpponentModel& model, MatchState& state, int h);
 // Steps 3 to 7 of an accepted click: the model chooses and learns, then the throw is written
 // down (human's move, outcome, lblVolte "1") and copied into the previous-throw fields.
 void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick);
+
+// The opponent at work without a window: plays each human move (1..3) as an accepted click and
+// returns the computer's answers, in order.
+std::vector<std::string> PlayMoves(OpponentModel& model, MatchState& state, const std::vector<int>& moves,
+                                   const Picker& pick);
 
 } // namespace velbrano

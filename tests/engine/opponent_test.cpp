@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/clock_pick.h"
+#include "engine/seeded_random.h"
 #include "fakes.h"
 #include "opponent/opponent_model.h"
 
@@ -278,12 +279,25 @@ TEST_F(ModelRun, NeverTouchesTheCountersOfTheUnusedSubStates)
 {
     for (int n = 1; n <= 27; ++n)
         model.lblStato(n).text = std::to_string(100 + n);
+    std::vector<int> moves;
     for (int i = 0; i < 300; ++i) {
         random.values.push_back(static_cast<float>((i * 37) % 100) / 100.0f);
-        click(1 + (i * 7 + i / 3) % 3);
+        moves.push_back(1 + (i * 7 + i / 3) % 3);
     }
+    EXPECT_EQ(PlayMoves(model, state, moves, pick).size(), moves.size());
     for (int n : {4, 5, 6, 7, 8, 9, 13, 14, 15, 16, 17, 18, 22, 23, 24, 25, 26, 27})
         EXPECT_EQ(model.lblStato(n).text, std::to_string(100 + n)) << n;
+}
+
+// A human who always plays rock is soon answered with paper most of the time.
+TEST_F(ModelRun, LearnsAPlayerWhoAlwaysPlaysRock)
+{
+    velbrano::SeededRandom seeded;
+    seeded.seed(7);
+    const Picker draw = [&](int n) { return ClockPick(n, seeded, clock); };
+    PlayMoves(model, state, std::vector<int>(200, 2), draw);
+    const std::vector<std::string> answers = PlayMoves(model, state, std::vector<int>(100, 2), draw);
+    EXPECT_GT(std::count(answers.begin(), answers.end(), "3"), 80);
 }
 
 TEST_F(ModelRun, TheComputersMoveDoesNotDependOnTheClick)

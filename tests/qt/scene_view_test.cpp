@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -323,6 +325,49 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
     click("cmdIniziaPartita");
     EXPECT_EQ(game->state().GiocaH, "No");
     EXPECT_EQ(failures.size(), 1u);
+}
+
+// The real timers wired as in the program: a click resolves the throw, and the next throw opens
+// by itself after the pause that TmrGioca gives it.
+TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
+{
+    FakeRandom random;
+    FakeClock clock;
+    RecordingSounds sounds;
+    QtTimerService timers;
+    FakeScreen screen;
+    fixture::TempFolder folder;
+    std::filesystem::copy(VELBRANO_SOURCE_DIR "/data/Velbrano", folder.path() / "Velbrano",
+                          std::filesystem::copy_options::recursive);
+    Game game({random, clock, sounds, timers, screen});
+    game.StartUp(1, [&] { return folder.str(); });
+    SceneView view(game);
+    QObject::connect(&timers, &QtTimerService::ticked, &view, &SceneView::tick);
+    view.resize(view.sizeHint());
+    view.show();
+
+    LeftClick(view, Centre(game.scene(), "cmdIniziaPartita"));
+    ASSERT_EQ(game.state().GiocaH, "Sì");
+    EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
+
+    LeftClick(view, Centre(game.scene(), "lblClicca", 2));
+    EXPECT_EQ(game.state().lblGiocoH, "2");
+    EXPECT_EQ(game.state().GiocaH, "No");
+    EXPECT_FALSE(timers.isRunning(TimerId::Tempo));
+    EXPECT_TRUE(timers.isRunning(TimerId::Gioca));
+    EXPECT_EQ(timers.interval(TimerId::Gioca), 1500);
+
+    QElapsedTimer paused;
+    paused.start();
+    QDeadlineTimer deadline(10000);
+    while (game.state().GiocaH != "Sì" && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(game.state().GiocaH, "Sì") << "the next throw did not open";
+    EXPECT_GE(paused.elapsed(), 1000); // it waited for the timer, not for the click
+    EXPECT_FALSE(timers.isRunning(TimerId::Gioca));
+    EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
+    EXPECT_TRUE(game.scene()("lblGo").visible);
+    EXPECT_FALSE(game.scene()("ImgH").visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SceneViewTest,

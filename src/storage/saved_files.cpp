@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
-#include <vector>
 
 #include "storage/data_paths.h"
 
@@ -291,41 +290,21 @@ std::string FormatOpponentModel(const OpponentModel& model)
 
 void ParseMatchHistory(std::string_view content, const std::string& file, MatchHistory& into)
 {
+    // Read into a copy, so a damaged file leaves the record as it was; marker tops are kept.
+    MatchHistory parsed = into;
     LineReader reader(content, file);
     int lineNo = 1;
-    const std::string partita = ReadMatchCounter(reader, lineNo++, file);
-    struct Entry {
-        bool visible;
-        std::string posizione;
-        std::int32_t colour;
-        std::string giocate;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(20);
-    for (int k = 1; k <= 20; ++k) {
-        Entry e;
+    parsed.lblPartita = ReadMatchCounter(reader, lineNo++, file);
+    for (HistoryEntry& e : parsed.entries) {
         e.visible = ReadFlag(reader, lineNo++, file);
-        e.posizione = ReadText(reader, lineNo++, file);
+        e.lblPosizione = ReadText(reader, lineNo++, file);
         e.colour = ReadColour(reader, lineNo++, file);
-        e.giocate = ReadText(reader, lineNo++, file);
-        entries.push_back(std::move(e));
+        e.lblGiocate = ReadText(reader, lineNo++, file);
     }
-    std::string vintePc = ReadMatchCounter(reader, lineNo++, file);
-    std::string vinteH = ReadMatchCounter(reader, lineNo++, file);
+    parsed.lblPartiteVintePc = ReadMatchCounter(reader, lineNo++, file);
+    parsed.lblPartiteVinteH = ReadMatchCounter(reader, lineNo++, file);
     static_assert(kHistoryLines == 83);
-
-    // Everything read: only now is the record changed. Marker tops belong to start-up.
-    into.lblPartita = partita;
-    for (int k = 1; k <= 20; ++k) {
-        Entry& from = entries[static_cast<std::size_t>(k - 1)];
-        HistoryEntry& to = into.entries(k);
-        to.visible = from.visible;
-        to.lblPosizione = std::move(from.posizione);
-        to.colour = from.colour;
-        to.lblGiocate = std::move(from.giocate);
-    }
-    into.lblPartiteVintePc = std::move(vintePc);
-    into.lblPartiteVinteH = std::move(vinteH);
+    into = std::move(parsed);
 }
 
 void ParseOpponentModel(std::string_view content, const std::string& file, OpponentModel& into)

@@ -1,22 +1,20 @@
 #include "engine/system_clock.h"
 
-#include <ctime>
-
 namespace velbrano {
 
-namespace {
-std::tm localNow()
+const std::tm& SystemClock::localNow()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    if (now != m_convertedAt) {
 #ifdef _WIN32
-    localtime_s(&local, &now);
+        localtime_s(&m_local, &now);
 #else
-    localtime_r(&now, &local);
+        localtime_r(&now, &m_local);
 #endif
-    return local;
+        m_convertedAt = now;
+    }
+    return m_local;
 }
-} // namespace
 
 int SystemClock::minute() { return localNow().tm_min; }
 int SystemClock::second() { return localNow().tm_sec % 60; } // a leap second reads as 0

@@ -1,4 +1,6 @@
 #pragma once
+#include <ctime>
+
 #include "engine/ports.h"
 
 namespace velbrano {
@@ -8,6 +10,14 @@ class SystemClock : public Clock {
 public:
     int minute() override;
     int second() override;
+
+private:
+    const std::tm& localNow();
+
+    // The local time changes only when the second does; converting it (time zone rules
+    // included) costs more than the rest of a throw, so the latest conversion is kept.
+    std::time_t m_convertedAt = -1;
+    std::tm m_local{};
 };
 
 } // namespace velbrano

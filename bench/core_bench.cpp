@@ -62,6 +62,36 @@ void BM_ModelStepsOfAClick(benchmark::State& st)
 }
 BENCHMARK(BM_ModelStepsOfAClick);
 
+// Throws per second of the core alone, as one core plays them: the model chooses and learns,
+// the throw is resolved and scored, and a match restarts when a side reaches ten. The clock is
+// the real one, read twice per draw as in play.
+template <class ClockType>
+void BM_CoreThrows(benchmark::State& st)
+{
+    OpponentModel model;
+    MatchState state;
+    SeededRandom random;
+    ClockType clock;
+    const Picker pick = [&](int n) { return ClockPick(n, random, clock); };
+    std::uint32_t moves = 0x9E3779B9u; // a cheap fixed stream of human moves
+    for (auto _ : st) {
+        moves = moves * 1664525u + 1013904223u;
+        const int h = static_cast<int>(moves >> 30) % 3 + 1;
+        PlayModelAndRecordThrow(model, state, h, pick);
+        if (state.lblEsito != "P")
+            AddPoint(state.lblEsito == "V" ? state.lblPuntiH : state.lblPuntiPc);
+        if (IsTen(state.lblPuntiH) || IsTen(state.lblPuntiPc)) {
+            state.lblPuntiH = "0";
+            state.lblPuntiPc = "0";
+            state.lblEsitoVecchio.clear();
+            state.lblGiocoPCVecchio.clear();
+        }
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_CoreThrows<SystemClock>)->Name("CoreThrows/SystemClock");
+BENCHMARK(BM_CoreThrows<FakeClock>)->Name("CoreThrows/FixedClock");
+
 // A whole throw through the game: the click and the tick that opens the next throw.
 void BM_ThrowThroughTheGame(benchmark::State& st)
 {

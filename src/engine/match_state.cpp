@@ -40,6 +40,14 @@ long long WholeNumber(const std::string& text)
     return value;
 }
 
-void AddPoint(std::string& counter) { counter = std::to_string(WholeNumber(counter) + 1); }
+void WriteWholeNumber(std::string& text, long long value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    assert(ec == std::errc());
+    text.assign(digits, end);
+}
+
+void AddPoint(std::string& counter) { WriteWholeNumber(counter, WholeNumber(counter) + 1); }
 
 } // namespace velbrano

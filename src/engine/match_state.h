@@ -50,4 +50,7 @@ inline bool IsTen(const std::string& counter) { return counter == "10"; }
 // Reads a whole-number text the game wrote itself; anything else is a programming error.
 long long WholeNumber(const std::string& text);
 
+// Writes the decimal text of a whole number into text, reusing its storage.
+void WriteWholeNumber(std::string& text, long long value);
+
 } // namespace velbrano

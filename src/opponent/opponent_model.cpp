@@ -27,7 +27,11 @@ int MoveNumber(const std::string& move)
     return move[0] - '0';
 }
 
-std::string MoveText(int move) { return std::to_string(move); }
+const std::string& MoveText(int move)
+{
+    static const std::string texts[4] = {"", "1", "2", "3"};
+    return texts[move];
+}
 
 // The move after c in the cycle 1 -> 2 -> 3 -> 1: the one that beats c.
 int Beating(int c) { return c % 3 + 1; }
@@ -55,13 +59,12 @@ int SubState(const std::string& volte)
     return 3;
 }
 
-int RelationNumber(const std::string& relation)
+// Relation number of move h to move c: 1 ">" h beats c, 2 "=" the same move, 3 "<" c beats h.
+int RelationNumber(int h, int c)
 {
-    if (relation == ">")
+    if (h == Beating(c))
         return 1;
-    if (relation == "=")
-        return 2;
-    return 3;
+    return h == c ? 2 : 3;
 }
 
 // Reads the working counters: the saved-file reader guarantees whole numbers whose group sum
@@ -86,20 +89,10 @@ int DrawInterval(OpponentModel& model, const Picker& pick)
     const std::int64_t p3 = Counter(model.lblProvv(3));
     const std::int64_t total = p1 + p2 + p3;
     assert(total >= 1 && total <= std::numeric_limits<std::int32_t>::max());
-    model.lblTotaleStato = std::to_string(total);
+    WriteWholeNumber(model.lblTotaleStato, total);
     const int draw = pick(static_cast<int>(total));
-    model.lblNCas = std::to_string(draw);
+    WriteWholeNumber(model.lblNCas, draw);
     return IntervalOf(draw, p1, p2);
-}
-
-// Adds one to a counter whose group must keep a 32-bit sum for the draw. Play would need two
-// billion clicks to reach the limit; only a hand-edited file starts next to it, and then the
-// counter stops growing instead of breaking the next draw.
-void Count(ModelCell& counter, std::int64_t groupSum)
-{
-    if (groupSum < std::numeric_limits<std::int32_t>::max())
-        AddPoint(counter.text);
-    counter.back = colors::LightGreen;
 }
 
 std::int64_t SumOf(const ModelCell& a, const ModelCell& b, const ModelCell& c)
@@ -107,17 +100,24 @@ std::int64_t SumOf(const ModelCell& a, const ModelCell& b, const ModelCell& c)
     return Counter(a.text) + Counter(b.text) + Counter(c.text);
 }
 
+// Adds one to a counter of the group a, b, c, whose sum must stay a 32-bit number for the draw.
+// Play would need two billion clicks to reach the limit; only a hand-edited file starts next to
+// it, and then the counter stops growing instead of breaking the next draw.
+void Count(ModelCell& counter, const ModelCell& a, const ModelCell& b, const ModelCell& c)
+{
+    // Three texts of at most eight digits sum far below the limit: no need to add them up.
+    const bool farBelowLimit = a.text.size() <= 8 && b.text.size() <= 8 && c.text.size() <= 8;
+    if (farBelowLimit || SumOf(a, b, c) < std::numeric_limits<std::int32_t>::max())
+        AddPoint(counter.text);
+    counter.back = colors::LightGreen;
+}
+
 } // namespace
 
 std::string MoveRelation(const std::string& h, const std::string& c)
 {
-    const int hn = MoveNumber(h);
-    const int cn = MoveNumber(c);
-    if (hn == Beating(cn))
-        return ">";
-    if (hn == cn)
-        return "=";
-    return "<";
+    static const char* const relations[4] = {"", ">", "=", "<"};
+    return relations[RelationNumber(MoveNumber(h), MoveNumber(c))];
 }
 
 void ClearModelHighlights(OpponentModel& model)
@@ -139,10 +139,10 @@ void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& p
         for (int r = 1; r <= 3; ++r)
             model.lblProvv(r) = model.lblStato(StatoIndex(o, v, r)).text;
         static const char* const relations[4] = {"", ">", "=", "<"};
-        model.lblSceltaFinale = relations[DrawInterval(model, pick)];
+        const int relation = DrawInterval(model, pick);
+        model.lblSceltaFinale = relations[relation];
         // Undo the relation against the computer's previous move to predict the human's move.
         const int previous = MoveNumber(state.lblGiocoPCVecchio);
-        const int relation = RelationNumber(model.lblSceltaFinale);
         const int predicted = relation == 1 ? Beating(previous) : relation == 2 ? previous : BeatenBy(previous);
         model.lblPrevista = MoveText(predicted);
     } else {
@@ -158,17 +158,16 @@ void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& p
 void LearnFromClick(OpponentModel& model, MatchState& state, int h)
 {
     assert(h >= 1 && h <= 3);
-    Count(model.lblIniziali(h), SumOf(model.lblIniziali(1), model.lblIniziali(2), model.lblIniziali(3)));
+    Count(model.lblIniziali(h), model.lblIniziali(1), model.lblIniziali(2), model.lblIniziali(3));
 
     const int o = OutcomeNumber(state.lblEsitoVecchio);
     if (o < 0)
         return;
     state.lblGiocoH = MoveText(h);
     const int v = SubState(state.lblVolte);
-    const int r = RelationNumber(MoveRelation(state.lblGiocoH, state.lblGiocoPCVecchio));
-    const std::int64_t groupSum =
-        SumOf(model.lblStato(StatoIndex(o, v, 1)), model.lblStato(StatoIndex(o, v, 2)), model.lblStato(StatoIndex(o, v, 3)));
-    Count(model.lblStato(StatoIndex(o, v, r)), groupSum);
+    const int r = RelationNumber(h, MoveNumber(state.lblGiocoPCVecchio));
+    Count(model.lblStato(StatoIndex(o, v, r)), model.lblStato(StatoIndex(o, v, 1)), model.lblStato(StatoIndex(o, v, 2)),
+          model.lblStato(StatoIndex(o, v, 3)));
 }
 
 void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick)

@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The window-side benchmarks, each under a private Xvfb (1024 x 768) and a private PulseAudio
+# with a null sink, so they need no display and no sound server to begin with:
+#   1. start-up: launch to first painted frame, game against a bare Qt window, interleaved
+#   2. click latency: symbol click to the flushed frame that shows both move pictures
+#   3. idle cost: CPU time and wakeups between matches and over a throw's countdown
+#   4. memory: peak resident memory after a whole match, against the bare window
+#
+#   bench/window/run.sh [build dir, default ../../build-bench] [options]
+#     --runs N       start-up runs of each program (default 15)
+#     --throws N     throws for the click latency (default 300)
+#     --idle S       seconds of idle measurement (default 30)
+#     --only LIST    comma-separated subset of startup,click,idle,memory (default all)
+#
+# Builds nothing: build first with
+#   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_BENCH=ON \
+#         -DVELBRANO_BUILD_TESTS=OFF && cmake --build build-bench
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="$here/../../build-bench"
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+    build=$1
+    shift
+fi
+runs=15
+throws=300
+idle=30
+only=startup,click,idle,memory
+while [ $# -gt 0 ]; do
+    case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --throws) throws=$2; shift 2 ;;
+    --idle) idle=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+build=$(cd "$build" && pwd)
+velbrano="$build/bin/velbrano"
+tools="$build/bench/window"
+for f in "$velbrano" "$tools/first_frame" "$tools/bare_window" "$tools/click_latency"; do
+    [ -x "$f" ] || { echo "missing $f: build with -DVELBRANO_BUILD_BENCH=ON first" >&2; exit 1; }
+done
+wants() { [[ ",$only," == *",$1,"* ]]; }
+
+# --- what the machine needs ---------------------------------------------------------------
+missing=()
+for pair in Xvfb:xvfb xdotool:xdotool pulseaudio:pulseaudio pactl:pulseaudio-utils; do
+    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+work=$(mktemp -d)
+mkdir -p "$work/run"
+chmod 700 "$work/run"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {
+    local limit=$1; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+# --- a display and a sound server of our own ---------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/run"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+pulseaudio -D --exit-idle-time=-1 --log-target=stderr 2>/dev/null || true
+wait_for 10 pactl info || { echo "PulseAudio did not start" >&2; exit 1; }
+pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)
+pactl load-module module-null-sink sink_name=bench norewinds=1 >/dev/null
+pactl set-default-sink bench
+
+# A brand-new player's folder: the game copies its data folder there on the first run.
+fresh_home() { mktemp -d "$work/home.XXXXXX"; }
+
+# median min max of the numbers on standard input
+stats() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f %.1f %.1f\n", m, v[1], v[NR] }'; }
+
+summary=()
+note() { summary+=("$1"); echo "$1"; }
+
+# --- 1. start-up -------------------------------------------------------------------------
+if wants startup; then
+    echo "== start-up: launch to first painted frame, $runs runs each, interleaved"
+    : >"$work/bare.txt"; : >"$work/fresh.txt"; : >"$work/prepared.txt"
+    prepared=$(fresh_home)
+    XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$velbrano" >/dev/null 2>&1 # the first-run copy
+    for i in $(seq 1 "$runs"); do
+        "$tools/first_frame" -- "$tools/bare_window" >>"$work/bare.txt" 2>>"$work/ff.err"
+        h=$(fresh_home)
+        XDG_DATA_HOME=$h HOME=$h "$tools/first_frame" -- "$velbrano" >>"$work/fresh.txt" 2>>"$work/ff.err"
+        rm -rf "$h"
+        XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$velbrano" >>"$work/prepared.txt" 2>>"$work/ff.err"
+    done
+    grep -v "^velbrano:" "$work/ff.err" >&2 || true
+    read -r bm bmin bmax < <(stats <"$work/bare.txt")
+    read -r fm fmin fmax < <(stats <"$work/fresh.txt")
+    read -r pm pmin pmax < <(stats <"$work/prepared.txt")
+    note "$(printf 'startup  bare window      median %6.1f ms  (min %.1f, max %.1f)' "$bm" "$bmin" "$bmax")"
+    note "$(printf 'startup  game, first run  median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f (target <= 1.25)' \
+        "$fm" "$fmin" "$fmax" "$(echo "$fm $bm" | awk '{ print $1 / $2 }')")"
+    note "$(printf 'startup  game, prepared   median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f' \
+        "$pm" "$pmin" "$pmax" "$(echo "$pm $bm" | awk '{ print $1 / $2 }')")"
+fi
+
+# --- 2. click latency --------------------------------------------------------------------
+if wants click; then
+    echo "== click latency: $throws throws"
+    line=$("$tools/click_latency" "$build/share" "$throws" 2>"$work/click.err" | tee "$work/click.txt" | head -n 1) || {
+        cat "$work/click.err" >&2; exit 1; }
+    grep -v "^velbrano:" "$work/click.err" >&2 || true
+    read -r _ n _ m _ med _ p90 _ p99 _ max _ min <<<"$line"
+    note "$(printf 'click    %d throws (%d matches)  median %.2f ms  p90 %.2f  p99 %.2f  max %.2f  (targets: median < 2, p99 < 8)' \
+        "$n" "$m" "$med" "$p90" "$p99" "$max")"
+    sed -n 2p "$work/click.txt" | awk '{ if ($2 > 0) printf "click    of which %d decoded a picture first: median %.2f ms, max %.2f\n", $2, $4, $6 }'
+fi
+
+# --- 3 and 4. idle cost and memory of the real program -------------------------------------
+# Per-thread figures from /proc: CPU nanoseconds (schedstat) and voluntary context switches,
+# one line per thread: tid name ns switches.
+threads() {
+    local pid=$1 t
+    for t in /proc/"$pid"/task/*; do
+        printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")" \
+            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")"
+    done 2>/dev/null
+}
+# Compares two samples over S seconds: the process's share of one core and each thread's
+# wakeups per second.
+compare() {
+    local before=$1 after=$2 seconds=$3 label=$4
+    awk -v s="$seconds" -v label="$label" '
+        FNR == NR { ns[$1] = $3; sw[$1] = $4; next }
+        { dn = $3 - ns[$1]; total += dn; w = ($4 - sw[$1]) / s
+          if (w >= 0.05) detail = detail sprintf(" %s %.1f/s;", $2, w) }
+        END { printf "%s  CPU %.3f %% of one core over %.1f s; wakeups:%s\n", label, total / (s * 1e9) * 100, s, detail }
+    ' "$before" "$after"
+}
+vmhwm() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+start_button=(749 522)
+symbols=(609 749 889) # lblClicca(1..3), at y 623
+
+if wants idle || wants memory; then
+    echo "== the bare window for reference"
+    "$tools/bare_window" 2>/dev/null &
+    bare=$!
+    pids+=($bare)
+    wait_for 20 xdotool search --name '^Bare$' || { echo "the bare window did not open" >&2; exit 1; }
+    sleep 1
+    threads $bare >"$work/b0"; sleep 10; threads $bare >"$work/b1"
+    bare_idle=$(compare "$work/b0" "$work/b1" 10 "idle     bare window,")
+    bare_hwm=$(vmhwm $bare)
+    kill $bare; wait $bare 2>/dev/null || true
+    note "$bare_idle"
+
+    echo "== the game: idle, a countdown, a match of clicks, a match of timeouts"
+    h=$(fresh_home)
+    saved="$h/Velbrano"
+    XDG_DATA_HOME=$h HOME=$h "$velbrano" 2>"$work/game.err" &
+    game=$!
+    pids+=($game)
+    wait_for 20 xdotool search --name '^Form1$' || { echo "the game's window did not open" >&2; exit 1; }
+    sleep 3 # the start-up sound ends
+
+    if wants idle; then
+        threads $game >"$work/g0"; sleep "$idle"; threads $game >"$work/g1"
+        note "$(compare "$work/g0" "$work/g1" "$idle" "idle     game between matches,")"
+    fi
+
+    history=$(cat "$saved/Partite.txt")
+    click "${start_button[@]}"
+    threads $game >"$work/c0"; sleep 3.5; threads $game >"$work/c1"
+    wants idle && note "$(compare "$work/c0" "$work/c1" 3.5 "idle     game, a throw's countdown,")"
+    # The first throw runs out (a timeout); every later one is clicked within a second of
+    # opening, symbols in turn, until the match ends and the history is rewritten.
+    k=0
+    deadline=$((SECONDS + 240))
+    while [ "$(cat "$saved/Partite.txt")" = "$history" ]; do
+        [ $SECONDS -lt $deadline ] || { echo "the match of clicks did not end" >&2; exit 1; }
+        click "${symbols[$((k % 3))]}" 623
+        k=$((k + 1))
+        sleep 0.7
+    done
+    sleep 1
+    game_hwm=$(vmhwm $game)
+    wants memory && note "$(printf 'memory   VmHWM after a match of clicks: game %.1f MB, bare window %.1f MB, difference %.1f MB (target <= 25)' \
+        "$(echo "$game_hwm" | awk '{ print $1 / 1024 }')" "$(echo "$bare_hwm" | awk '{ print $1 / 1024 }')" \
+        "$(echo "$game_hwm $bare_hwm" | awk '{ print ($1 - $2) / 1024 }')")"
+
+    if wants idle; then
+        history=$(cat "$saved/Partite.txt")
+        click "${start_button[@]}"
+        threads $game >"$work/t0"
+        t0=$(date +%s.%N)
+        wait_for 120 bash -c "[ \"\$(cat '$saved/Partite.txt')\" != \"\$1\" ]" _ "$history" ||
+            { echo "the match of timeouts did not end" >&2; exit 1; }
+        threads $game >"$work/t1"
+        t1=$(date +%s.%N)
+        note "$(compare "$work/t0" "$work/t1" "$(echo "$t0 $t1" | awk '{ printf "%.1f", $2 - $1 }')" "idle     game, a match of timeouts,")"
+    fi
+    kill $game; wait $game 2>/dev/null || true
+    if grep -q . "$work/game.err"; then
+        echo "the game said on standard error:"; cat "$work/game.err"
+    fi
+fi
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"

@@ -10,6 +10,8 @@
  * Damage object on the root window, made before the launch, is the safety net for a window
  * that draws before its own object exists (it reports drawing in child windows as well).
  * --snapshot saves the window as it stands at that moment, to check that claim by eye.
+ * A first damage that leaves the window all black is an unpainted backing store put up before
+ * the program drew anything: it is reported on standard error and the wait goes on.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -58,6 +60,26 @@ static int ignore_errors(Display* d, XErrorEvent* e)
     (void)d;
     (void)e;
     return 0;
+}
+
+/* Whether the window shows nothing but black at five points: centre and near the corners. */
+static int all_black(Display* dpy, Window w)
+{
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, w, &attrs) || attrs.width < 4 || attrs.height < 4)
+        return 0;
+    const int xs[5] = {attrs.width / 2, 2, attrs.width - 3, 2, attrs.width - 3};
+    const int ys[5] = {attrs.height / 2, 2, 2, attrs.height - 3, attrs.height - 3};
+    for (int i = 0; i < 5; ++i) {
+        XImage* image = XGetImage(dpy, w, xs[i], ys[i], 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        if (p != 0)
+            return 0;
+    }
+    return 1;
 }
 
 static void save_ppm(Display* dpy, Window w, const char* path)
@@ -168,10 +190,17 @@ int main(int argc, char* argv[])
                 for (int i = 0; i < window_count; ++i)
                     any_mapped |= windows[i].mapped;
                 if ((w && w->mapped) || (de->drawable == root && any_mapped)) {
+                    const Window shown = w ? w->window : root;
+                    if (all_black(dpy, shown)) {
+                        fprintf(stderr, "first_frame: an unpainted, all-black frame came first at %.1f ms\n",
+                                t - *launched);
+                        XDamageSubtract(dpy, de->damage, None, None);
+                        continue;
+                    }
                     painted = t;
                     caught_by_root = de->drawable == root;
                     if (snapshot)
-                        save_ppm(dpy, w ? w->window : root, snapshot);
+                        save_ppm(dpy, shown, snapshot);
                 } else {
                     XDamageSubtract(dpy, de->damage, None, None);
                 }

@@ -79,7 +79,7 @@ wait_for() {
 }
 
 # --- a display and a sound server of our own ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
@@ -104,11 +104,13 @@ note() { summary+=("$1"); echo "$1"; }
 # --- 1. start-up -------------------------------------------------------------------------
 if wants startup; then
     echo "== start-up: launch to first painted frame, $runs runs each, interleaved"
-    : >"$work/bare.txt"; : >"$work/fresh.txt"; : >"$work/prepared.txt"
+    echo "   (the game with a brand-new player's folder, then with the folder its first run made)"
+    : >"$work/bare.txt"; : >"$work/text.txt"; : >"$work/fresh.txt"; : >"$work/prepared.txt"
     prepared=$(fresh_home)
     XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$velbrano" >/dev/null 2>&1 # the first-run copy
     for i in $(seq 1 "$runs"); do
         "$tools/first_frame" -- "$tools/bare_window" >>"$work/bare.txt" 2>>"$work/ff.err"
+        "$tools/first_frame" -- "$tools/bare_window" --text >>"$work/text.txt" 2>>"$work/ff.err"
         h=$(fresh_home)
         XDG_DATA_HOME=$h HOME=$h "$tools/first_frame" -- "$velbrano" >>"$work/fresh.txt" 2>>"$work/ff.err"
         rm -rf "$h"
@@ -116,9 +118,12 @@ if wants startup; then
     done
     grep -v "^velbrano:" "$work/ff.err" >&2 || true
     read -r bm bmin bmax < <(stats <"$work/bare.txt")
+    read -r tm tmin tmax < <(stats <"$work/text.txt")
     read -r fm fmin fmax < <(stats <"$work/fresh.txt")
     read -r pm pmin pmax < <(stats <"$work/prepared.txt")
     note "$(printf 'startup  bare window      median %6.1f ms  (min %.1f, max %.1f)' "$bm" "$bmin" "$bmax")"
+    note "$(printf 'startup  bare + one text  median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f: the first text alone' \
+        "$tm" "$tmin" "$tmax" "$(echo "$tm $bm" | awk '{ print $1 / $2 }')")"
     note "$(printf 'startup  game, first run  median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f (target <= 1.25)' \
         "$fm" "$fmin" "$fmax" "$(echo "$fm $bm" | awk '{ print $1 / $2 }')")"
     note "$(printf 'startup  game, prepared   median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f' \
@@ -165,10 +170,10 @@ symbols=(609 749 889) # lblClicca(1..3), at y 623
 
 if wants idle || wants memory; then
     echo "== the bare window for reference"
-    "$tools/bare_window" 2>/dev/null &
+    "$tools/bare_window" 2>"$work/bare.err" &
     bare=$!
     pids+=($bare)
-    wait_for 20 xdotool search --name '^Bare$' || { echo "the bare window did not open" >&2; exit 1; }
+    wait_for 20 xdotool search --name "^Bare$" || { echo "the bare window did not open:" >&2; cat "$work/bare.err" >&2; exit 1; }
     sleep 1
     threads $bare >"$work/b0"; sleep 10; threads $bare >"$work/b1"
     bare_idle=$(compare "$work/b0" "$work/b1" 10 "idle     bare window,")

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "engine/fakes.h"
 #include "engine/game.h"
@@ -282,6 +283,64 @@ TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
     ASSERT_TRUE(scene()("FraNascosta").visible);
     click("cmdOk");
     EXPECT_FALSE(scene()("FraNascosta").visible);
+}
+
+// Handlers repaint only what they changed: at every step of two matches, one of clicks and
+// one of timeouts, with the test panel opened and closed, the window on screen is what a
+// full repaint draws.
+TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
+{
+    showWindow();
+    QCoreApplication::processEvents();
+    const auto onScreen = [this] {
+        return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expectSame = [&](const std::string& step) {
+        QCoreApplication::processEvents();
+        const QImage shown = onScreen();
+        const QImage full = render().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), full.size()) << step;
+        if (shown == full)
+            return;
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "after " << step << ", first at " << first.x() << "," << first.y();
+    };
+    ASSERT_NO_FATAL_FAILURE(expectSame("showing the window"));
+
+    click("cmdIniziaPartita");
+    ASSERT_NO_FATAL_FAILURE(expectSame("starting a match"));
+    for (int throwNo = 0; throwNo < 60 && game->state().GiocaH == kOpen; ++throwNo) {
+        click("lblClicca", 1 + throwNo % 3);
+        ASSERT_NO_FATAL_FAILURE(expectSame("throw " + std::to_string(throwNo)));
+        if (game->state().TmrGioca.enabled) {
+            view->tick(TimerId::Gioca);
+            ASSERT_NO_FATAL_FAILURE(expectSame("the pause after throw " + std::to_string(throwNo)));
+        }
+    }
+    ASSERT_NE(game->state().GiocaH, kOpen) << "the match of clicks did not end";
+
+    click("lblApriMemoria");
+    ASSERT_NO_FATAL_FAILURE(expectSame("opening the test panel"));
+    click("cmdOk");
+    ASSERT_NO_FATAL_FAILURE(expectSame("closing the test panel"));
+
+    click("cmdIniziaPartita");
+    for (int timeoutNo = 0; timeoutNo < 20 && game->state().GiocaH == kOpen; ++timeoutNo) {
+        for (int second = 1; second <= 4; ++second) {
+            view->tick(TimerId::Tempo);
+            ASSERT_NO_FATAL_FAILURE(expectSame("second " + std::to_string(second) + " of throw " + std::to_string(timeoutNo)));
+        }
+        if (game->state().TmrRiprendi.enabled) {
+            view->tick(TimerId::Riprendi);
+            ASSERT_NO_FATAL_FAILURE(expectSame("the pause after timeout " + std::to_string(timeoutNo)));
+        }
+    }
+    EXPECT_TRUE(scene()("cmdIniziaPartita").visible) << "the match of timeouts did not end";
 }
 
 // "Esc" closes the window at once and nothing reaches the game afterwards; the Escape key

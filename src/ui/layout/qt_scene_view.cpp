@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -34,6 +36,31 @@ void DrawThinFrame(QPainter& painter, const QRect& r)
     painter.setPen(ThinBlackPen());
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// Everything an element draws lies inside its pixel rectangle; the margin also covers the
+// outline a shape of no width or height still draws.
+QRect PaintedArea(const Scene& scene, int position)
+{
+    return PixelRect(scene.windowRect(position)).adjusted(-1, -1, 1, 1);
+}
+
+// A picture file decoded at the size it is drawn at; null when it cannot be read. JPEG files
+// are decoded at a reduced scale to begin with.
+QImage ReadPicture(const QString& path, QSize pixels)
+{
+    QImageReader reader(path);
+    reader.setScaledSize(pixels);
+    return reader.read();
+}
+
+// Whether two states of an element draw the same, given the same place. Every field that
+// reaches the painter belongs here.
+bool DrawsTheSame(const Element& a, const Element& b)
+{
+    return a.kind == b.kind && a.text == b.text && a.fore == b.fore && a.back == b.back &&
+           a.opaque == b.opaque && a.font == b.font && a.border == b.border && a.form == b.form &&
+           a.filled == b.filled && a.fill == b.fill && a.picture == b.picture && a.panel == b.panel;
 }
 
 } // namespace
@@ -95,6 +122,7 @@ void SceneView::run(const std::function<void()>& handler)
 {
     if (m_ended)
         return;
+    const Scene before = m_game.scene();
     try {
         handler();
     } catch (const std::exception& e) {
@@ -102,7 +130,37 @@ void SceneView::run(const std::function<void()>& handler)
         // what it learned, so the run ends here.
         fail(QString::fromStdString(e.what()));
     }
-    update();
+    updateChanged(before);
+}
+
+// Repaints only the elements that changed: a throw touches a few of the window's many
+// elements, and repainting all of them (the chart's grid, every text) costs milliseconds.
+void SceneView::updateChanged(const Scene& before)
+{
+    const Scene& after = m_game.scene();
+    if (before.elements.size() != after.elements.size() || before.background != after.background ||
+        before.width != after.width || before.height != after.height) {
+        update();
+        return;
+    }
+    QRegion changed;
+    for (int i = 0; i < static_cast<int>(after.elements.size()); ++i) {
+        const bool shownBefore = before.isShown(i);
+        const bool shownAfter = after.isShown(i);
+        if (!shownBefore && !shownAfter)
+            continue;
+        const QRect was = PaintedArea(before, i);
+        const QRect is = PaintedArea(after, i);
+        if (shownBefore == shownAfter && was == is &&
+            DrawsTheSame(before.elements[static_cast<std::size_t>(i)], after.elements[static_cast<std::size_t>(i)]))
+            continue;
+        if (shownBefore)
+            changed += was;
+        if (shownAfter)
+            changed += is;
+    }
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void SceneView::tick(TimerId id)
@@ -148,14 +206,16 @@ void SceneView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void SceneView::paintEvent(QPaintEvent*)
+void SceneView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const Scene& scene = m_game.scene();
     painter.fillRect(rect(), ToQColor(scene.background));
 
+    // The painter is clipped to the region asked for; elements wholly outside it are skipped.
+    const QRegion& region = event->region();
     for (int i = 0; i < static_cast<int>(scene.elements.size()); ++i) {
-        if (!scene.isShown(i))
+        if (!scene.isShown(i) || !region.intersects(PaintedArea(scene, i)))
             continue;
         const Element& element = scene.elements[static_cast<std::size_t>(i)];
         painter.save();
@@ -197,12 +257,10 @@ void SceneView::paintLabel(QPainter& painter, const Element& element, const QRec
 
 void SceneView::paintPicture(QPainter& painter, const Element& element, const QRect& r)
 {
-    if (!element.picture.empty()) {
-        const QPixmap& picture = pixmap(element.picture);
-        if (!picture.isNull()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!element.picture.empty() && !r.isEmpty()) {
+        const QPixmap& picture = pixmap(element.picture, r.size());
+        if (!picture.isNull())
             painter.drawPixmap(r, picture);
-        }
     }
     if (element.border)
         DrawThinFrame(painter, r);
@@ -241,12 +299,20 @@ void SceneView::paintButton(QPainter& painter, const Element& element, const QRe
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
-const QPixmap& SceneView::pixmap(const std::string& path)
+// A picture is kept only at the size it is drawn at: the files are several times larger than
+// their places, so scaling once spares a smooth rescale on every paint and the memory of the
+// full-size image.
+const QPixmap& SceneView::pixmap(const std::string& path, QSize size)
 {
-    auto it = m_pixmaps.find(path);
-    if (it == m_pixmaps.end())
-        it = m_pixmaps.emplace(path, QPixmap(QString::fromStdString(path))).first;
-    return it->second;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    Picture& picture = m_pixmaps[path];
+    if (picture.size != pixels) {
+        picture.size = pixels;
+        picture.pixmap = QPixmap::fromImage(ReadPicture(QString::fromStdString(path), pixels));
+        picture.pixmap.setDevicePixelRatio(ratio);
+    }
+    return picture.pixmap;
 }
 
 } // namespace velbrano

@@ -43,17 +43,23 @@ protected:
 
 private:
     void fail(const QString& message);
+    void updateChanged(const Scene& before);
     void paintElement(QPainter& painter, const Element& element, const QRect& r);
     void paintLabel(QPainter& painter, const Element& element, const QRect& r);
     void paintPicture(QPainter& painter, const Element& element, const QRect& r);
     void paintShape(QPainter& painter, const Element& element, const QRect& r);
     void paintButton(QPainter& painter, const Element& element, const QRect& r);
-    const QPixmap& pixmap(const std::string& path);
+    const QPixmap& pixmap(const std::string& path, QSize size);
 
     Game& m_game;
     FailureHandler m_onFailure;
     bool m_ended = false;
-    std::map<std::string, QPixmap> m_pixmaps; // by path; a picture that fails stays null
+    // By path, at the size it was last drawn; a picture that fails stays null.
+    struct Picture {
+        QSize size;
+        QPixmap pixmap;
+    };
+    std::map<std::string, Picture> m_pixmaps;
 };
 
 // The pixel rectangle of a rectangle in twips, at 15 twips per pixel.

@@ -3,15 +3,61 @@
 #include <QSoundEffect>
 #include <QUrl>
 #include <iostream>
+#include <stdexcept>
 
 namespace velbrano {
+
+namespace {
+
+// A bad index fails when it is given, not later when the players are released.
+std::size_t Slot(int index)
+{
+    if (index < 0 || index >= static_cast<int>(SoundTable.size()))
+        throw std::out_of_range("no sound player " + std::to_string(index));
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace
 
 QtSoundPlayers::QtSoundPlayers() = default;
 QtSoundPlayers::~QtSoundPlayers() = default;
 
+void QtSoundPlayers::hold() { m_held = true; }
+
+void QtSoundPlayers::release()
+{
+    m_held = false;
+    const std::vector<Noted> noted = std::move(m_noted);
+    m_noted.clear();
+    for (const Noted& n : noted) {
+        if (n.command)
+            carryOut(n.index, *n.command);
+        else
+            open(n.index, n.path);
+    }
+}
+
 void QtSoundPlayers::bind(int index, const std::string& path)
 {
-    auto& effect = m_effects.at(static_cast<std::size_t>(index));
+    Slot(index);
+    if (m_held)
+        m_noted.push_back({index, std::nullopt, path});
+    else
+        open(index, path);
+}
+
+void QtSoundPlayers::send(int index, SoundCommand command)
+{
+    Slot(index);
+    if (m_held)
+        m_noted.push_back({index, command, {}});
+    else
+        carryOut(index, command);
+}
+
+void QtSoundPlayers::open(int index, const std::string& path)
+{
+    auto& effect = m_effects[Slot(index)];
     effect.reset();
     // QSoundEffect never leaves Loading on a file that is not a WAV, and says nothing about
     // which file it was: check it here and name it.
@@ -24,9 +70,9 @@ void QtSoundPlayers::bind(int index, const std::string& path)
     effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-void QtSoundPlayers::send(int index, SoundCommand command)
+void QtSoundPlayers::carryOut(int index, SoundCommand command)
 {
-    QSoundEffect* effect = m_effects.at(static_cast<std::size_t>(index)).get();
+    QSoundEffect* effect = m_effects[Slot(index)].get();
     if (!effect)
         return;
     switch (command) {
@@ -43,7 +89,7 @@ void QtSoundPlayers::send(int index, SoundCommand command)
 
 const QSoundEffect* QtSoundPlayers::effect(int index) const
 {
-    return m_effects.at(static_cast<std::size_t>(index)).get();
+    return m_effects[Slot(index)].get();
 }
 
 } // namespace velbrano

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ports.h"
 #include "ui/media/sound_table.h"
@@ -12,6 +14,7 @@ namespace velbrano {
 
 // The 26 sound players as one QSoundEffect each: they overlap, and a replay starts over.
 // A file that fails the WAV check is reported once on standard error and stays silent.
+// Held, the players only note what they are told and open when released.
 class QtSoundPlayers : public SoundPlayers {
 public:
     QtSoundPlayers();
@@ -22,11 +25,27 @@ public:
     void bind(int index, const std::string& path) override;
     void send(int index, SoundCommand command) override;
 
+    // Opening 26 effects and the sound server costs more than a first frame: the program holds
+    // the players until its window is on screen, then releases them, and every bind and
+    // command noted meanwhile is carried out in order, the start-up sound included.
+    void hold();
+    void release();
+
     // The effect behind a player, or nullptr while it is silent; for probes and tests.
     const QSoundEffect* effect(int index) const;
 
 private:
+    void open(int index, const std::string& path);
+    void carryOut(int index, SoundCommand command);
+
     std::array<std::unique_ptr<QSoundEffect>, SoundTable.size()> m_effects;
+    bool m_held = false;
+    struct Noted {
+        int index;
+        std::optional<SoundCommand> command; // none: a bind to path
+        std::string path;
+    };
+    std::vector<Noted> m_noted;
 };
 
 } // namespace velbrano

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "storage/temp_folder.h"
+#include "ui/media/qt_sound_players.h"
+#include "ui/media/sound_table.h"
+
+namespace velbrano {
+namespace {
+
+// Standard error, caught for the length of a test.
+class CaughtStderr {
+public:
+    CaughtStderr() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~CaughtStderr() { std::cerr.rdbuf(m_old); }
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf* m_old;
+};
+
+// The shipped sounds, with Tic.wav replaced by something that is not a WAV.
+class HeldSoundPlayersTest : public ::testing::Test {
+protected:
+    fixture::TempFolder folder;
+    std::string base;
+
+    void SetUp() override
+    {
+        std::filesystem::copy(VELBRANO_SOURCE_DIR "/data/Velbrano", folder.path() / "Velbrano",
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(folder.path() / "Velbrano/Suoni/Tic.wav") << "not a sound";
+        base = folder.str();
+    }
+};
+
+constexpr int kTic = 13;
+constexpr int kVittoria1 = 16;
+
+// Held, the players open nothing and say nothing; released, they bind every file as noted,
+// name the broken one once, and carry out the commands noted meanwhile: the start-up sound
+// sent while they were held is played.
+TEST_F(HeldSoundPlayersTest, ReleaseCarriesOutWhatWasNotedInOrder)
+{
+    CaughtStderr err;
+    QtSoundPlayers players;
+    players.hold();
+    OpenSounds(players, base);
+    PlaySound(players, kVittoria1);
+    for (int i = 0; i < static_cast<int>(SoundTable.size()); ++i)
+        EXPECT_EQ(players.effect(i), nullptr) << "sound " << i << " opened while held";
+    EXPECT_EQ(err.text(), "");
+
+    players.release();
+    for (int i = 0; i < static_cast<int>(SoundTable.size()); ++i) {
+        const QSoundEffect* effect = players.effect(i);
+        if (i == kTic) {
+            EXPECT_EQ(effect, nullptr);
+            continue;
+        }
+        ASSERT_NE(effect, nullptr) << "sound " << i;
+        EXPECT_EQ(effect->source(), QUrl::fromLocalFile(QString::fromStdString(SoundPath(base, i))));
+        // A play asked for sets the loops left to one; a rewound but unplayed effect has none.
+        EXPECT_EQ(effect->loopsRemaining(), i == kVittoria1 ? 1 : 0) << "sound " << i;
+    }
+    const std::string warnings = err.text();
+    EXPECT_NE(warnings.find("velbrano: sound 13 "), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("velbrano:", 1), std::string::npos) << "more than one warning: " << warnings;
+
+    // Released, the players act at once again.
+    players.send(kTic + 1, SoundCommand::Play);
+    EXPECT_EQ(players.effect(kTic + 1)->loopsRemaining(), 1);
+}
+
+// A bad index is refused when it is given, held or not.
+TEST_F(HeldSoundPlayersTest, BadIndexFailsAtOnce)
+{
+    QtSoundPlayers players;
+    players.hold();
+    EXPECT_THROW(players.bind(26, SoundPath(base, 0)), std::out_of_range);
+    EXPECT_THROW(players.send(-1, SoundCommand::Play), std::out_of_range);
+}
+
+} // namespace
+} // namespace velbrano

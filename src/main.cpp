@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QImageReader>
 #include <QScreen>
+#include <QTimer>
 
 #include "engine/game.h"
 #include "engine/seeded_random.h"
@@ -55,6 +58,29 @@ void WarnAboutMovePictures(const std::string& lblDir)
     }
 }
 
+// Runs a task once, just after the window's first frame: the frame is sent to the screen as
+// soon as its paint event returns, so a task posted from the paint event comes after it.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget& window, std::function<void()> task) : m_task(std::move(task))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_task);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_task;
+};
+
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
 // there is nothing left to do but flush what was printed.
@@ -73,6 +99,7 @@ int main(int argc, char* argv[])
     velbrano::SystemClock clock;
     velbrano::SeededRandom random;
     velbrano::QtSoundPlayers sounds;
+    sounds.hold(); // released after the first frame, below
     velbrano::QtTimerService timers;
     velbrano::QtScreenInfo screen;
     velbrano::Game game({random, clock, sounds, timers, screen});
@@ -85,12 +112,21 @@ int main(int argc, char* argv[])
         velbrano::ReportFatalError(QString::fromStdString(e.what()));
         Leave(1);
     }
-    WarnAboutMovePictures(game.lblDir());
 
     velbrano::SceneView view(game);
+    // Neither the sounds nor the check of the move pictures (decoding all nine) is needed for
+    // the first frame: they come just after it. A damaged saved file still ends the run above,
+    // before any window opens.
+    const AfterFirstFrame afterFirstFrame(view, [&] {
+        sounds.release();
+        WarnAboutMovePictures(game.lblDir());
+    });
     QObject::connect(&timers, &velbrano::QtTimerService::ticked, &view, &velbrano::SceneView::tick);
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         view.setGeometry(primary->geometry());
     view.show();
+    // After show(): threads busy while the window was being mapped made Qt 6.4's xcb backend
+    // put up an unpainted black frame now and then.
+    view.preload();
     Leave(QApplication::exec());
 }

@@ -217,6 +217,16 @@ TEST_P(SceneViewTest, DrawsThePortrait)
     EXPECT_NE(c, Rgb(colors::PlayBoxBrown));
 }
 
+// Pictures decoded ahead on other threads draw exactly what the view decodes itself.
+TEST_P(SceneViewTest, PreloadedPicturesDrawTheSame)
+{
+    const QImage plain = render();
+    SceneView preloaded(*game);
+    preloaded.resize(preloaded.sizeHint());
+    preloaded.preload();
+    EXPECT_EQ(preloaded.grab().toImage(), plain);
+}
+
 // A hidden picture is not drawn; shown, a picture file is stretched over its rectangle.
 TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
 {

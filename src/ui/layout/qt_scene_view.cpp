@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QThreadPool>
 
 #include "engine/color.h"
 #include "ui/layout/qt_fatal_error.h"
@@ -299,6 +300,29 @@ void SceneView::paintButton(QPainter& painter, const Element& element, const QRe
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
 }
 
+void SceneView::preload()
+{
+    const Scene& scene = m_game.scene();
+    const qreal ratio = devicePixelRatioF();
+    for (int i = 0; i < static_cast<int>(scene.elements.size()); ++i) {
+        const Element& element = scene.elements[static_cast<std::size_t>(i)];
+        const QSize pixels = (QSizeF(PixelRect(scene.windowRect(i)).size()) * ratio).toSize();
+        if (element.kind != ElementKind::Picture || element.picture.empty() || !scene.isShown(i) ||
+            pixels.isEmpty())
+            continue;
+        Picture& picture = m_pixmaps[element.picture];
+        if (picture.size == pixels)
+            continue;
+        auto decoded = std::make_shared<std::promise<QImage>>();
+        picture.size = pixels;
+        picture.pixmap = QPixmap();
+        picture.pending = decoded->get_future();
+        QThreadPool::globalInstance()->start([decoded, path = QString::fromStdString(element.picture), pixels] {
+            decoded->set_value(ReadPicture(path, pixels));
+        });
+    }
+}
+
 // A picture is kept only at the size it is drawn at: the files are several times larger than
 // their places, so scaling once spares a smooth rescale on every paint and the memory of the
 // full-size image.
@@ -307,6 +331,10 @@ const QPixmap& SceneView::pixmap(const std::string& path, QSize size)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     Picture& picture = m_pixmaps[path];
+    if (picture.pending.valid()) {
+        picture.pixmap = QPixmap::fromImage(picture.pending.get());
+        picture.pixmap.setDevicePixelRatio(ratio);
+    }
     if (picture.size != pixels) {
         picture.size = pixels;
         picture.pixmap = QPixmap::fromImage(ReadPicture(QString::fromStdString(path), pixels));

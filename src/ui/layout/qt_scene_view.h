@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -34,6 +36,11 @@ public:
     bool ended() const { return m_ended; }
     void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
 
+    // Starts decoding every picture the scene shows now, at the size it is drawn at, on other
+    // threads: the first paint then waits only for what is not ready yet, instead of decoding
+    // every picture in turn itself. Pictures are drawn the same with or without it.
+    void preload();
+
     QSize sizeHint() const override;
 
 protected:
@@ -58,6 +65,7 @@ private:
     struct Picture {
         QSize size;
         QPixmap pixmap;
+        std::future<QImage> pending; // being decoded at `size` by preload()
     };
     std::map<std::string, Picture> m_pixmaps;
 };

@@ -25,9 +25,10 @@ public:
     void bind(int index, const std::string& path) override;
     void send(int index, SoundCommand command) override;
 
-    // Opening 26 effects and the sound server costs more than a first frame: the program holds
-    // the players until its window is on screen, then releases them, and every bind and
-    // command noted meanwhile is carried out in order, the start-up sound included.
+    // Opening 26 effects and connecting to the sound server take milliseconds the first frame
+    // does not need: the program holds the players until its window is on screen, then
+    // releases them, and every bind and command noted meanwhile is carried out in order, the
+    // start-up sound included.
     void hold();
     void release();
 

@@ -152,14 +152,14 @@ threads() {
             "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")"
     done 2>/dev/null
 }
-# Compares two samples over S seconds: the process's share of one core and each thread's
-# wakeups per second.
+# Compares two samples over S seconds: the process's share of one core, and each thread that
+# woke up with its wakeups per second and its own share.
 compare() {
     local before=$1 after=$2 seconds=$3 label=$4
     awk -v s="$seconds" -v label="$label" '
         FNR == NR { ns[$1] = $3; sw[$1] = $4; next }
         { dn = $3 - ns[$1]; total += dn; w = ($4 - sw[$1]) / s
-          if (w >= 0.05) detail = detail sprintf(" %s %.1f/s;", $2, w) }
+          if (w >= 0.05) detail = detail sprintf(" %s %.1f/s %.3f%%;", $2, w, dn / (s * 1e9) * 100) }
         END { printf "%s  CPU %.3f %% of one core over %.1f s; wakeups:%s\n", label, total / (s * 1e9) * 100, s, detail }
     ' "$before" "$after"
 }

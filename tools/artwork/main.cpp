@@ -110,13 +110,17 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // The move pictures are JPEG files, decoded straight at the size they are drawn; the design
+    // pictures are PNG, decoded whole at start-up, so they are painted at twice the size of
+    // their place on the design screen: sharp up to a 1536-pixel-high screen, and cheap to load.
     const QSize square(500, 500);
+    const QSize designSquare(254, 254); // ImgSimbolo and ImgTempo: 1905 twips, 127 pixels
     std::vector<Output> outputs;
     const char* names[] = {"1", "2", "3"};
     for (int m = 1; m <= 3; ++m) {
         const Move move = static_cast<Move>(m);
         const QString code = names[m - 1];
-        outputs.push_back({"src/ui/resources/simbolo" + code + ".png", square,
+        outputs.push_back({"src/ui/resources/simbolo" + code + ".png", designSquare,
                            [move](QPainter& p, const QImage&) { greyGround(p); paintMove(p, move); }});
         outputs.push_back({"data/Velbrano/Immagini/" + code + ".jpg", square,
                            [move](QPainter& p, const QImage&) { greyGround(p); paintMove(p, move); }, 85});
@@ -133,11 +137,11 @@ int main(int argc, char* argv[])
                            },
                            85});
     }
-    outputs.push_back({"src/ui/resources/sveglia.png", square,
+    outputs.push_back({"src/ui/resources/sveglia.png", designSquare,
                        [](QPainter& p, const QImage&) { paintAlarmClock(p); }});
     outputs.push_back({"src/ui/resources/velbrano.png", QSize(425, 260),
                        [](QPainter& p, const QImage& image) { paintPortrait(p, image.size()); }});
-    outputs.push_back({"src/ui/resources/titolo.png", QSize(3000, 340),
+    outputs.push_back({"src/ui/resources/titolo.png", QSize(982, 114), // ImgVari: 7365 x 855 twips
                        [](QPainter& p, const QImage& image) { paintBanner(p, image.size()); }, -1, true});
     outputs.push_back({"src/ui/resources/icona.png", QSize(50, 50), paintIcon, -1, true});
     outputs.push_back({"data/icons/velbrano.png", QSize(256, 256), paintIcon, -1, true});

@@ -347,8 +347,10 @@ void SaveOpponentModel(const std::string& lblDir, const OpponentModel& model)
 
 #ifndef _WIN32
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::function<void()>& beforeRename)
+namespace {
+
+void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
+                               const std::function<void()>& beforeRename, bool flush)
 {
     const std::filesystem::path target(path);
     std::string folder = target.parent_path().string();
@@ -387,7 +389,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(temp->fd()) != 0)
+    if (flush && ::fsync(temp->fd()) != 0)
         ThrowSaveError(path, "cannot flush the temporary file to disk", errno);
     const int fd = temp->fd();
     temp->fd() = -1;
@@ -400,6 +402,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     if (::rename(temp->path().c_str(), path.c_str()) != 0)
         ThrowSaveError(path, "cannot replace the file", errno);
     temp->release();
+    if (!flush)
+        return;
 
     // Make the rename itself durable. Some file systems cannot sync a folder (EINVAL): the
     // file is already whole on disk there, so that is not a failure.
@@ -411,6 +415,36 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     ::close(dir);
     if (synced != 0 && err != EINVAL)
         ThrowSaveError(path, "written, but its folder cannot be flushed to disk", err);
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::function<void()>& beforeRename)
+{
+    WriteThroughTemporaryFile(path, bytes, beforeRename, true);
+}
+
+void WriteFileUnflushed(const std::string& path, std::string_view bytes)
+{
+    WriteThroughTemporaryFile(path, bytes, {}, false);
+}
+
+void FlushFileSystem(const std::string& folder)
+{
+#ifdef __linux__
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowSaveError(folder, "cannot be opened to flush it to disk", errno);
+    const int synced = ::syncfs(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0)
+        ThrowSaveError(folder, "cannot be flushed to disk", err);
+#else
+    (void)folder;
+    ::sync();
+#endif
 }
 
 #else
@@ -454,6 +488,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         throw SaveError(path, "cannot replace the file: " + ec.message());
     cleanup.p.clear();
 }
+
+// This variant leaves flushing to the system, so the two below need do nothing more.
+void WriteFileUnflushed(const std::string& path, std::string_view bytes) { WriteFileAtomically(path, bytes); }
+
+void FlushFileSystem(const std::string&) {}
 
 #endif
 

@@ -46,4 +46,11 @@ void SaveOpponentModel(const std::string& lblDir, const OpponentModel& model);
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::function<void()>& beforeRename = {});
 
+// The same without flushing anything to disk: the file still appears whole under its name,
+// but a crash may leave it short until FlushFileSystem has run. For many files at once.
+void WriteFileUnflushed(const std::string& path, std::string_view bytes);
+
+// Flushes to disk everything written so far on the file system that holds folder.
+void FlushFileSystem(const std::string& folder);
+
 } // namespace velbrano

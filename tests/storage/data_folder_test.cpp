@@ -193,8 +193,10 @@ TEST(LinuxDataFolder, AnInterruptedCopyIsCompletedWithoutOverwritingWhatIsThere)
 {
     Folders f;
     Folders::Fill(f.install, "installed");
-    // A copy that stopped before Partite.txt: the probe does not find the player's folder.
+    // A copy that stopped before Partite.txt: the probe does not find the player's folder. A
+    // crash before the media were flushed can leave one short: it is copied again.
     WriteBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt", "model learned");
+    WriteBytes(f.player / "Velbrano" / "Suoni" / "Vittoria1.wav", "sou");
     EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
     const fs::path v = f.player / "Velbrano";
     EXPECT_EQ(ReadBytes(v / "MemoriaVelbrano.txt"), "model learned");

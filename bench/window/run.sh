@@ -44,53 +44,15 @@ for f in "$velbrano" "$tools/first_frame" "$tools/bare_window" "$tools/click_lat
 done
 wants() { [[ ",$only," == *",$1,"* ]]; }
 
-# --- what the machine needs ---------------------------------------------------------------
-missing=()
-for pair in Xvfb:xvfb xdotool:xdotool pulseaudio:pulseaudio pactl:pulseaudio-utils; do
-    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# --- what the machine needs, and a display and a sound server of our own -----------------
+source "$here/../../scripts/deps.sh"
+velbrano_install_missing xvfb xdotool pulseaudio pulseaudio-utils
 
 work=$(mktemp -d)
-mkdir -p "$work/run"
-chmod 700 "$work/run"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local limit=$1; shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
-
-# --- a display and a sound server of our own ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/run"
+source "$here/../../scripts/private_session.sh"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-pulseaudio -D --exit-idle-time=-1 --log-target=stderr 2>/dev/null || true
-wait_for 10 pactl info || { echo "PulseAudio did not start" >&2; exit 1; }
-pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)
-pactl load-module module-null-sink sink_name=bench norewinds=1 >/dev/null
-pactl set-default-sink bench
+start_private_session bench || exit 1
 
 # A brand-new player's folder: the game copies its data folder there on the first run.
 fresh_home() { mktemp -d "$work/home.XXXXXX"; }

@@ -16,41 +16,12 @@ for tool in Xvfb xdotool import pulseaudio pactl parecord sox; do
 done
 
 work=$(mktemp -d)
-mkdir -p "$shots" "$work/data" "$work/run"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+mkdir -p "$shots" "$work/data"
+source "$(dirname "$0")/../../scripts/private_session.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits until a command succeeds, polling, for at most $1 seconds.
-wait_for() {
-    local limit=$1; shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
-
-# --- a display and a sound server of our own -------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-
-export XDG_RUNTIME_DIR="$work/run"
-chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio -D --exit-idle-time=-1 --log-target=stderr 2>/dev/null || true
-wait_for 10 pactl info || fail "PulseAudio did not start"
-pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)
-pactl load-module module-null-sink sink_name=e2e norewinds=1 >/dev/null
-pactl set-default-sink e2e
+start_private_session e2e || fail "no display or sound server of our own"
 
 # --- the game ------------------------------------------------------------------------
 export XDG_DATA_HOME="$work/data"

@@ -331,15 +331,17 @@ const QPixmap& SceneView::pixmap(const std::string& path, QSize size)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     Picture& picture = m_pixmaps[path];
-    if (picture.pending.valid()) {
-        picture.pixmap = QPixmap::fromImage(picture.pending.get());
-        picture.pixmap.setDevicePixelRatio(ratio);
-    }
-    if (picture.size != pixels) {
-        picture.size = pixels;
-        picture.pixmap = QPixmap::fromImage(ReadPicture(QString::fromStdString(path), pixels));
-        picture.pixmap.setDevicePixelRatio(ratio);
-    }
+    QImage decoded;
+    if (picture.size != pixels) // not decoded at this size, not even by preload()
+        decoded = ReadPicture(QString::fromStdString(path), pixels);
+    else if (picture.pending.valid())
+        decoded = picture.pending.get();
+    else
+        return picture.pixmap;
+    picture.size = pixels;
+    picture.pending = {};
+    picture.pixmap = QPixmap::fromImage(decoded);
+    picture.pixmap.setDevicePixelRatio(ratio);
     return picture.pixmap;
 }
 

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/clock_pick.h"
 #include "engine/game.h"
@@ -30,9 +29,10 @@ std::string MakeDataFolder()
 {
     const auto base = std::filesystem::temp_directory_path() / "velbrano-bench";
     std::filesystem::create_directories(base / "Velbrano");
-    std::ofstream(base / "Velbrano" / "Partite.txt", std::ios::binary) << FormatMatchHistory(MatchHistory());
-    std::ofstream(base / "Velbrano" / "MemoriaVelbrano.txt", std::ios::binary) << FormatOpponentModel(OpponentModel());
-    return base.string() + "/";
+    const std::string lblDir = base.string() + "/";
+    SaveMatchHistory(lblDir, MatchHistory());
+    SaveOpponentModel(lblDir, OpponentModel());
+    return lblDir;
 }
 
 void BM_ClockPick(benchmark::State& st)

@@ -6,10 +6,15 @@ namespace velbrano::arena {
 
 namespace {
 
+// The chances of moves 1 to 3 (scissors, rock, paper), at index 1 to 3.
+using Odds = std::array<double, 4>;
+constexpr Odds kBiasedOdds = {0, 0.6, 0.2, 0.2};
+constexpr Odds kUniformOdds = {0, 1.0 / 3, 1.0 / 3, 1.0 / 3};
+
 // Plays one move with fixed chances, whatever happened before.
 class FixedOdds : public Player {
 public:
-    explicit FixedOdds(std::array<double, 3> odds) : m_pick(odds.begin(), odds.end()) {}
+    explicit FixedOdds(const Odds& odds) : m_pick(odds.begin() + 1, odds.end()) {}
     int move(std::mt19937& dice) override { return m_pick(dice) + 1; }
 
 private:
@@ -126,17 +131,25 @@ std::unique_ptr<Player> Make()
     return std::make_unique<P>();
 }
 
+template <const Odds& odds>
+std::unique_ptr<Player> MakeFixed()
+{
+    return std::make_unique<FixedOdds>(odds);
+}
+
+std::vector<double> OddsList(const Odds& odds) { return {odds.begin(), odds.end()}; }
+
 } // namespace
 
 const std::vector<PlayerKind>& AllPlayers()
 {
     static const std::vector<PlayerKind> players = {
-        {"always rock", "plays rock every time", {0, 0, 1, 0}, Make<AlwaysRock>},
+        {"always rock", "plays rock every time", OddsList({0, 0, 1, 0}), Make<AlwaysRock>},
         {"cycle", "plays rock, paper, scissors, rock, ... in turn", {}, Make<Cycle>},
-        {"biased 20/20/60", "plays rock 20 %, paper 20 %, scissors 60 % of the time, at random", {0, 0.6, 0.2, 0.2},
-         [] { return std::unique_ptr<Player>(std::make_unique<FixedOdds>(std::array{0.6, 0.2, 0.2})); }},
-        {"uniform random", "plays each move a third of the time, at random", {0, 1.0 / 3, 1.0 / 3, 1.0 / 3},
-         [] { return std::unique_ptr<Player>(std::make_unique<FixedOdds>(std::array{1.0, 1.0, 1.0})); }},
+        {"biased 20/20/60", "plays rock 20 %, paper 20 %, scissors 60 % of the time, at random",
+         OddsList(kBiasedOdds), MakeFixed<kBiasedOdds>},
+        {"uniform random", "plays each move a third of the time, at random", OddsList(kUniformOdds),
+         MakeFixed<kUniformOdds>},
         {"beat its last", "plays what beats the computer's last move", {}, Make<BeatComputersLast>},
         {"copy its last", "plays the computer's last move", {}, Make<CopyComputersLast>},
         {"never repeat", "never plays its own last move again; picks one of the other two at random", {}, Make<NeverRepeat>},

@@ -1,6 +1,5 @@
 #include "series.h"
 
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -44,9 +43,10 @@ public:
 std::string PrepareDataFolder(const std::filesystem::path& base)
 {
     std::filesystem::create_directories(base / "Velbrano");
-    std::ofstream(base / "Velbrano" / "Partite.txt", std::ios::binary) << FormatMatchHistory(MatchHistory());
-    std::ofstream(base / "Velbrano" / "MemoriaVelbrano.txt", std::ios::binary) << FormatOpponentModel(OpponentModel());
-    return base.string() + "/";
+    const std::string lblDir = base.string() + "/";
+    SaveMatchHistory(lblDir, MatchHistory());
+    SaveOpponentModel(lblDir, OpponentModel());
+    return lblDir;
 }
 
 int MoveCode(const std::string& text) { return text.at(0) - '0'; }

@@ -5,49 +5,12 @@
 
 #include "engine/game.h"
 #include "engine/seeded_random.h"
+#include "stand_ins.h"
 #include "storage/saved_files.h"
 
 namespace velbrano::arena {
 
 namespace {
-
-// Game time: a throw takes about three seconds (the pause between throws and the player's answer).
-class PlayClock : public Clock {
-public:
-    int minute() override { return static_cast<int>(m_seconds / 60 % 60); }
-    int second() override { return static_cast<int>(m_seconds % 60); }
-    void advance(long long seconds) { m_seconds += seconds; }
-
-private:
-    long long m_seconds = 9 * 3600; // a morning
-};
-
-class Silence : public SoundPlayers {
-public:
-    void bind(int, const std::string&) override {}
-    void send(int, SoundCommand) override {}
-};
-
-// The arena calls the timer handlers itself, so the timers' changes need no keeping.
-class NoTimers : public TimerService {
-public:
-    void timerChanged(TimerId, bool, int) override {}
-};
-
-class DesignScreen : public ScreenInfo {
-public:
-    float widthTwips() override { return 15360; }
-    float heightTwips() override { return 11520; }
-};
-
-std::string PrepareDataFolder(const std::filesystem::path& base)
-{
-    std::filesystem::create_directories(base / "Velbrano");
-    const std::string lblDir = base.string() + "/";
-    SaveMatchHistory(lblDir, MatchHistory());
-    SaveOpponentModel(lblDir, OpponentModel());
-    return lblDir;
-}
 
 int MoveCode(const std::string& text) { return text.at(0) - '0'; }
 
@@ -57,6 +20,15 @@ Result ResultFor(const std::string& outcome)
 }
 
 } // namespace
+
+std::string PrepareDataFolder(const std::filesystem::path& base)
+{
+    std::filesystem::create_directories(base / "Velbrano");
+    const std::string lblDir = base.string() + "/";
+    SaveMatchHistory(lblDir, MatchHistory());
+    SaveOpponentModel(lblDir, OpponentModel());
+    return lblDir;
+}
 
 std::array<double, 4> PredictionOdds(const OpponentModel& model, const MatchState& state)
 {

@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/ports.h"
+
+// The silent stand-ins the arena gives the game in place of the window's clock, sounds, timers
+// and screen, and a data folder holding the design files.
+namespace velbrano::arena {
+
+// Game time, in seconds: the arena moves it on by the length of a throw, the replay of a
+// recorded stream sets it to each click.
+class PlayClock : public Clock {
+public:
+    int minute() override { return static_cast<int>(m_seconds / 60 % 60); }
+    int second() override { return static_cast<int>(m_seconds % 60); }
+    void advance(long long seconds) { m_seconds += seconds; }
+    void set(long long seconds) { m_seconds = seconds; } // not negative
+
+private:
+    long long m_seconds = 9 * 3600; // a morning
+};
+
+class Silence : public SoundPlayers {
+public:
+    void bind(int, const std::string&) override {}
+    void send(int, SoundCommand) override {}
+};
+
+// The arena calls the timer handlers itself, so the timers' changes need no keeping.
+class NoTimers : public TimerService {
+public:
+    void timerChanged(TimerId, bool, int) override {}
+};
+
+class DesignScreen : public ScreenInfo {
+public:
+    float widthTwips() override { return 15360; }
+    float heightTwips() override { return 11520; }
+};
+
+// Creates base/Velbrano with the design Partite.txt and MemoriaVelbrano.txt, written by the
+// game's own savers; returns the base as the game's lblDir.
+std::string PrepareDataFolder(const std::filesystem::path& base);
+
+} // namespace velbrano::arena

@@ -163,12 +163,13 @@ void Tables(std::ostream& out, const std::vector<Group>& groups, long long round
 void WritePlotData(const fs::path& file, const std::vector<Group>& groups)
 {
     std::ofstream out(file);
-    out << "label velbrano low high frequency low high uniform low high\n";
+    out << "# label velbrano low high frequency low high uniform low high\n";
     for (std::size_t i = groups.size(); i-- > 0;) {
         if (i == 1 || i == 2)
             continue; // the plot shows all people and each bot's people
         const Group& g = groups[i];
-        std::string label = i == 0 ? "all people" : g.people.front()->person->bot;
+        const Person& first = *g.people.front()->person;
+        std::string label = i == 0 ? "all people" : "exp. " + std::to_string(first.experiment) + ", " + first.bot;
         label += " (" + std::to_string(g.people.size()) + ")";
         out << '"' << label << '"';
         for (const auto computer : {&PersonResult::velbrano, &PersonResult::frequency, &PersonResult::uniform}) {

@@ -233,13 +233,15 @@ int main(int argc, char** argv)
     PredictionTable(tables, results);
     char footer[200];
     std::snprintf(footer, sizeof footer,
-                  "\n%lld matches, %lld throws, in %.1f s (`bench/arena/run.sh`; %d matches per table row, "
+                  "\n%lld matches, %lld throws (`bench/arena/run.sh`; %d matches per table row, "
                   "%d series of %d for the curve).\n",
-                  matches, throws, seconds, options.matches, options.curveSeries, kCurveMatches);
+                  matches, throws, options.matches, options.curveSeries, kCurveMatches);
     tables << footer;
 
     std::ofstream(options.out / "tables.md") << tables.str();
     WriteCurve(options.out / "curve.dat", results);
     std::cout << tables.str();
+    // The time stays out of the page, which a rerun must reproduce byte for byte.
+    std::fprintf(stderr, "arena: %lld matches, %lld throws, in %.1f s\n", matches, throws, seconds);
     return 0;
 }

@@ -71,11 +71,6 @@ const char* OutcomeWord(int human, int bot)
     return human == bot ? "tie" : human == Beating(bot) ? "win" : "loss";
 }
 
-int Pick(const std::vector<int>& moves, int n, const RecordedRound& round, const RoundDraw& draw)
-{
-    return moves[static_cast<std::size_t>(n == 1 ? 0 : draw(n, round) - 1)];
-}
-
 const std::string& MoveText(int move)
 {
     static const std::string texts[4] = {"", "1", "2", "3"};
@@ -193,7 +188,8 @@ std::vector<int> FrequencyChoices(const std::vector<RecordedRound>& rounds, cons
         for (int m = 1; m <= 3; ++m)
             if (seen[static_cast<std::size_t>(m)] == most)
                 favourites.push_back(m);
-        const int favourite = Pick(favourites, static_cast<int>(favourites.size()), r, draw);
+        const int tied = static_cast<int>(favourites.size());
+        const int favourite = favourites[static_cast<std::size_t>(tied == 1 ? 0 : draw(tied, r) - 1)];
         choices.push_back(Beating(favourite));
         ++seen[static_cast<std::size_t>(r.human)];
     }

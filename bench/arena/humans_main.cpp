@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::uint32_t kReplaySeed = 170000; // each person takes three seeds from here on
 constexpr std::uint32_t kBootstrapSeed = 2024;
+constexpr std::size_t kSummaryGroups = 3; // all people, then each experiment; each bot's people follow
 
 struct Replayed {
     const Person* person = nullptr;
@@ -97,7 +98,7 @@ std::string WonDrawnLost(const Group& group, const Tally PersonResult::*computer
 
 std::vector<Group> Groups(const std::vector<Replayed>& replayed)
 {
-    std::vector<Group> groups(3);
+    std::vector<Group> groups(kSummaryGroups);
     groups[0].name = "**All people**";
     groups[1].name = "**Experiment 1**: stable bots";
     groups[2].name = "**Experiment 2**: adaptive bots";
@@ -151,7 +152,7 @@ void Tables(std::ostream& out, const std::vector<Group>& groups, long long round
     }
 
     out << "\nThe research bots:\n\n";
-    for (std::size_t i = 3; i < groups.size(); ++i) {
+    for (std::size_t i = kSummaryGroups; i < groups.size(); ++i) {
         const std::string& bot = groups[i].people.front()->person->bot;
         const auto words = BotWords().find(bot);
         out << "- `" << bot << "` (experiment " << groups[i].people.front()->person->experiment << "): "
@@ -165,8 +166,8 @@ void WritePlotData(const fs::path& file, const std::vector<Group>& groups)
     std::ofstream out(file);
     out << "# label velbrano low high frequency low high uniform low high\n";
     for (std::size_t i = groups.size(); i-- > 0;) {
-        if (i == 1 || i == 2)
-            continue; // the plot shows all people and each bot's people
+        if (i > 0 && i < kSummaryGroups)
+            continue; // the plot shows all people and each bot's people, not the experiments
         const Group& g = groups[i];
         const Person& first = *g.people.front()->person;
         std::string label = i == 0 ? "all people" : "exp. " + std::to_string(first.experiment) + ", " + first.bot;

@@ -12,10 +12,16 @@
 
 namespace velbrano::artwork {
 
+// The banner is laid out on a canvas of its design size and scaled to the picture, so the
+// outline, the shadow and the margins keep their share of a letter at any size: fixed in
+// pixels, an outline made for 3000 pixels covers the letters whole at a third of that.
+constexpr qreal kCanvasWidth = 3000, kCanvasHeight = 340;
+
 void paintBanner(QPainter& painter, QSize size)
 {
     painter.resetTransform();
-    const qreal w = size.width(), h = size.height();
+    painter.scale(size.width() / kCanvasWidth, size.height() / kCanvasHeight);
+    const qreal w = kCanvasWidth, h = kCanvasHeight;
 
     QFont font("Liberation Serif");
     font.setBold(true);

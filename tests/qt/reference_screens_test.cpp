@@ -24,18 +24,17 @@ namespace fs = std::filesystem;
 const fs::path kReferences = VELBRANO_SOURCE_DIR "/tests/qt/references";
 const fs::path kMismatches = VELBRANO_BINARY_DIR "/reference-screens";
 
-// How far a screen may stray from its reference. Measured on the machine that drew the
-// references, every state came out identical to the bit when drawn again, when the program
-// itself was shown under Xvfb and its screen taken, and when drawn with the processor's vector
-// paths turned off (QT_NO_CPU_FEATURE="avx512f avx2 avx sse4.2 sse4.1 ssse3 sse3"). What may
-// still differ on another machine is antialiasing noise: the rounding of blended edges and of
-// smoothly scaled pictures, which Qt's scalar and vector paths may leave a level or two apart,
-// and now and then a single edge pixel of another coverage. So a pixel counts as changed only
+// How far a screen may stray from its reference. Every state came out identical to the bit
+// when drawn again, in a fresh Debian 12 root, by the program itself shown under Xvfb, and with
+// the processor's vector paths turned off (QT_NO_CPU_FEATURE="avx512f avx2 avx sse4.2 sse4.1
+// ssse3 sse3"). What may still differ elsewhere is antialiasing noise: the rounding of blended
+// edges and of smoothly scaled pictures, which scalar and vector paths may leave a level or two
+// apart, and now and then an edge pixel of another coverage. So a pixel counts as changed only
 // beyond 6 levels of 255 in some channel, three times that rounding, and a screen may hold 16
-// changed pixels. The faults this must catch lie far beyond both: the alarm clock's pink
-// ground made 10 levels lighter changes about 9000 pixels by 12 levels; "Esc" moved by 2 pixels
-// changes 190 pixels, a countdown circle moved by 2 pixels 330; the serif texts drawn in the
-// sans face change 26000 pixels or more.
+// changed pixels. The faults this must catch lie far beyond both: the alarm clock's pink ground
+// made 10 levels lighter changes about 9000 pixels by 12 levels; "Esc" moved by 2 pixels changes
+// 185 pixels, a countdown circle moved by 2 pixels 318; the serif texts drawn in the sans face
+// change 25000 pixels or more.
 constexpr int kChannelTolerance = 6;
 constexpr int kChangedPixelsAllowed = 16;
 

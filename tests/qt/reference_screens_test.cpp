@@ -203,6 +203,7 @@ TEST_P(ReferenceScreens, DrawsAsItsReference)
     screen.height = static_cast<float>(s.height * 15);
     startUp();
     ASSERT_NO_FATAL_FAILURE(s.reach(*this));
+    ASSERT_TRUE(random.values.empty()) << "a draw the script queued was never made";
 
     SceneView view(*game);
     view.resize(view.sizeHint());

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "storage/data_paths.h"
+#include "storage/native_path.h"
 #include "storage/saved_files.h"
 
 namespace velbrano {
@@ -43,10 +44,10 @@ std::string ReadSource(const fs::path& from)
 {
     std::ifstream in(from, std::ios::binary);
     if (!in.is_open())
-        throw SaveError(from.string(), "cannot be opened to copy it");
+        throw SaveError(Utf8FromPath(from), "cannot be opened to copy it");
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        throw SaveError(from.string(), "cannot be read to copy it");
+        throw SaveError(Utf8FromPath(from), "cannot be read to copy it");
     return bytes;
 }
 
@@ -57,7 +58,7 @@ void CopyFileIfAbsent(const fs::path& from, const fs::path& to)
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec)))
         return;
-    WriteFileAtomically(to.string(), ReadSource(from));
+    WriteFileAtomically(Utf8FromPath(to), ReadSource(from));
 }
 
 void CreateFolder(const fs::path& folder)
@@ -65,7 +66,7 @@ void CreateFolder(const fs::path& folder)
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw SaveError(folder.string(), "the folder cannot be created: " + ec.message());
+        throw SaveError(Utf8FromPath(folder), "the folder cannot be created: " + ec.message());
 }
 
 // Copies the shipped sounds and pictures, leaving out the two saved files at the top level.
@@ -78,9 +79,9 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
     std::error_code ec;
     fs::directory_iterator it(from, ec);
     if (ec)
-        throw SaveError(from.string(), "the folder cannot be listed to copy it: " + ec.message());
+        throw SaveError(Utf8FromPath(from), "the folder cannot be listed to copy it: " + ec.message());
     for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
+        const fs::path name = entry.path().filename();
         if (topLevel && (name == kProbedName || name == kModelName))
             continue;
         if (entry.is_directory(ec)) {
@@ -89,7 +90,7 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
             const fs::path target = to / name;
             const auto size = fs::file_size(target, ec);
             if (ec || size != entry.file_size(ec))
-                WriteFileUnflushed(target.string(), ReadSource(entry.path()));
+                WriteFileUnflushed(Utf8FromPath(target), ReadSource(entry.path()));
         }
     }
 }
@@ -98,19 +99,19 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
 
 std::optional<std::string> DiskFileLookup::storedName(const std::string& path)
 {
-    const fs::path p(path);
+    const fs::path p = PathFromUtf8(path);
     std::error_code ec;
     if (!fs::is_regular_file(p, ec))
         return std::nullopt;
     // The listing holds the names as stored; on a case-insensitive file system "PARTITE.TXT"
     // answers for "Partite.txt", and the listing is what tells them apart.
-    const std::string wanted = p.filename().string();
+    const std::string wanted = Utf8FromPath(p.filename());
     std::optional<std::string> folded;
     fs::path folder = p.parent_path();
     if (folder.empty())
         folder = ".";
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = Utf8FromPath(it->path().filename());
         if (name == wanted)
             return name;
         if (SameIgnoringAsciiCase(name, wanted))
@@ -191,10 +192,10 @@ std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
     // next run finds the copy unfinished and completes it. The media are flushed to disk all
     // at once before it (one flush instead of two per file, a first start some 25 ms sooner);
     // the saved files are each flushed as they are written.
-    const fs::path from = fs::path(found) / "Velbrano";
-    const fs::path to = fs::path(folders.playerBase) / "Velbrano";
+    const fs::path from = PathFromUtf8(found) / "Velbrano";
+    const fs::path to = PathFromUtf8(folders.playerBase) / "Velbrano";
     CopyMedia(from, to, true);
-    FlushFileSystem(to.string());
+    FlushFileSystem(Utf8FromPath(to));
     CopyFileIfAbsent(from / kModelName, to / kModelName);
     CopyFileIfAbsent(from / kProbedName, to / kProbedName);
     return folders.playerBase;

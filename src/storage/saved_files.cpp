@@ -11,9 +11,15 @@
 #include <optional>
 
 #include "storage/data_paths.h"
+#include "storage/native_path.h"
 
 #ifdef _WIN32
-#include <fstream>
+#include <utility>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -202,7 +208,11 @@ void CheckGroupSum(const ModelCounter* group, int firstLine, const std::string& 
 
 std::string ReadWholeFile(const std::string& path)
 {
+#ifdef _WIN32
+    std::FILE* f = ::_wfopen(PathFromUtf8(path).c_str(), L"rb");
+#else
     std::FILE* f = std::fopen(path.c_str(), "rb");
+#endif
     if (!f)
         throw LoadError(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
     std::string content;
@@ -218,12 +228,12 @@ std::string ReadWholeFile(const std::string& path)
     return content;
 }
 
+#ifndef _WIN32
+
 [[noreturn]] void ThrowSaveError(const std::string& path, const std::string& what, int err)
 {
     throw SaveError(path, what + ": " + std::strerror(err));
 }
-
-#ifndef _WIN32
 
 // Removes the temporary file unless the save got as far as renaming it.
 class TempFile {
@@ -449,48 +459,134 @@ void FlushFileSystem(const std::string& folder)
 
 #else
 
+namespace {
+
+std::string Utf8FromWide(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The system's own words for an error, in the system's language, without the final full stop.
+std::string SystemMessage(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", n);
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
+                                message.back() == L' ' || message.back() == L'.'))
+        message.pop_back();
+    if (message.empty())
+        return "system error " + std::to_string(code);
+    return Utf8FromWide(message);
+}
+
+[[noreturn]] void ThrowSystemError(const std::string& path, const std::string& what, DWORD code)
+{
+    throw SaveError(path, what + ": " + SystemMessage(code));
+}
+
+// Removes the temporary file unless the save got as far as moving it over the old one.
+class TempFile {
+public:
+    TempFile() = default;
+    ~TempFile()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_handle);
+        if (!m_path.empty())
+            ::DeleteFileW(m_path.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    void take(std::wstring path, HANDLE handle)
+    {
+        m_path = std::move(path);
+        m_handle = handle;
+    }
+    const std::wstring& path() const { return m_path; }
+    HANDLE handle() const { return m_handle; }
+    bool close()
+    {
+        const HANDLE handle = std::exchange(m_handle, INVALID_HANDLE_VALUE);
+        return ::CloseHandle(handle) != 0;
+    }
+    void release() { m_path.clear(); }
+
+private:
+    std::wstring m_path;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
+// Every path goes through the wide API, so a folder named in any script is reached. The new
+// bytes are flushed with FlushFileBuffers and then moved over the old file in one step; until
+// that step the old file is untouched.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::function<void()>& beforeRename)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp;
+    const fs::path target = PathFromUtf8(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = L".";
+    const std::wstring stem = (folder / (L"." + target.filename().wstring())).wstring() + L"." +
+                              std::to_wstring(::GetCurrentProcessId()) + L".";
+
+    // A name of our own: CREATE_NEW refuses one left behind by a crash or taken by another save.
+    TempFile temp;
     static unsigned serial = 0;
     for (int attempt = 0;; ++attempt) {
-        temp = target;
-        temp += "." + std::to_string(serial++) + ".tmp";
-        if (!fs::exists(temp))
+        std::wstring name = stem + std::to_wstring(serial++) + L".tmp";
+        const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            temp.take(std::move(name), handle);
             break;
-        if (attempt >= 100)
-            throw SaveError(path, "cannot find a free name for a temporary file");
-    }
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup()
-        {
-            std::error_code ec;
-            if (!p.empty())
-                fs::remove(p, ec);
         }
-    } cleanup{temp};
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            ThrowSaveError(path, "cannot write the temporary file", errno);
+        const DWORD err = ::GetLastError();
+        if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            ThrowSystemError(path, "cannot create a temporary file in " + Utf8FromPath(folder), err);
     }
+
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(temp.handle(), bytes.data() + done, chunk, &written, nullptr))
+            ThrowSystemError(path, "cannot write the temporary file", ::GetLastError());
+        done += written;
+    }
+    if (!::FlushFileBuffers(temp.handle()))
+        ThrowSystemError(path, "cannot flush the temporary file to disk", ::GetLastError());
+    if (!temp.close())
+        ThrowSystemError(path, "cannot close the temporary file", ::GetLastError());
+
     if (beforeRename)
-        beforeRename();
-    std::error_code ec;
-    fs::rename(temp, target, ec); // MoveFileEx with MOVEFILE_REPLACE_EXISTING
-    if (ec)
-        throw SaveError(path, "cannot replace the file: " + ec.message());
-    cleanup.p.clear();
+        beforeRename(); // an exception here leaves the old file; TempFile removes the new one
+
+    // WRITE_THROUGH: returns only once the move is on disk.
+    if (!::MoveFileExW(temp.path().c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ThrowSystemError(path, "cannot replace the file", ::GetLastError());
+    temp.release();
 }
 
-// This variant leaves flushing to the system, so the two below need do nothing more.
-void WriteFileUnflushed(const std::string& path, std::string_view bytes) { WriteFileAtomically(path, bytes); }
+// A volume can only be flushed as a whole with administrator rights, so on Windows every file
+// is flushed as it is written and there is nothing left to flush afterwards.
+void WriteFileUnflushed(const std::string& path, std::string_view bytes)
+{
+    WriteFileAtomically(path, bytes);
+}
 
 void FlushFileSystem(const std::string&) {}
 

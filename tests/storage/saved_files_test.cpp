@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "storage/data_paths.h"
 #include "storage/temp_folder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -439,13 +442,128 @@ TEST(SavedFiles, ASaveIntoAFolderThatIsNotOneThrowsSaveErrorNamingTheFile)
         const std::string path = UnderBase(temp.str(), kHistoryFile);
         EXPECT_EQ(e.file, path);
         EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be saved: ", 0), 0u) << e.what();
+#ifdef _WIN32
+        // The reason is the system's own, in the system's language.
+        EXPECT_NE(std::string(e.what()).find(": cannot create a temporary file in "), std::string::npos)
+            << e.what();
+#else
         EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+#endif
     }
     EXPECT_EQ(ReadBytes(temp.path() / "Velbrano"), "a file, not a folder");
     EXPECT_EQ(Names(temp.path()), std::set<std::string>{"Velbrano"});
 }
 
-#ifndef _WIN32
+void SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+// A save cut short for real, the process ending with no clean-up at all, after the new bytes
+// are complete but before they replace the old file: the old file is whole, and the next save
+// goes through beside the temporary file left behind.
+TEST(SavedFilesDeathTest, ASaveWhoseProcessEndsBeforeTheRenameLeavesTheOldFileWhole)
+{
+    // On Windows the dying process runs this test again from its start: it is handed the
+    // parent's file through the environment instead of making a folder of its own.
+    constexpr const char* kShared = "VELBRANO_INTERRUPTED_SAVE";
+    if (const char* history = std::getenv(kShared); history && *history) {
+        WriteFileAtomically(history, "new bytes\r\n", [] { std::_Exit(3); });
+        return;
+    }
+    DataFolder folder;
+    const std::string old = Crlf({"\"old\""});
+    WriteBytes(folder.history, old);
+    SetEnvironment(kShared, folder.history);
+    EXPECT_EXIT(WriteFileAtomically(folder.history, "new bytes\r\n", [] { std::_Exit(3); }),
+                ::testing::ExitedWithCode(3), "");
+    SetEnvironment(kShared, "");
+
+    EXPECT_EQ(ReadBytes(folder.history), old);
+    const std::set<std::string> left = Names(folder.temp.path() / "Velbrano");
+    ASSERT_EQ(left.size(), 2u);
+    const std::string temp = *left.begin(); // its leading '.' sorts before 'P'
+    EXPECT_EQ(temp.rfind(".Partite.txt.", 0), 0u) << temp;
+    EXPECT_EQ(ReadBytes(folder.temp.path() / "Velbrano" / temp), "new bytes\r\n");
+
+    SaveMatchHistory(folder.base, MatchHistory());
+    EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
+}
+
+// Paths are UTF-8 text; on Windows they must reach the folder whose name holds the accented
+// letter, not one named after its bytes in the ANSI code page.
+TEST(SavedFiles, APlayerFolderWithAnAccentedNameLoadsAndSaves)
+{
+    TempFolder temp;
+    const fs::path player = temp.path() / u8"Niccol\u00f2";
+    fs::create_directories(player / "Velbrano");
+    const std::string base = temp.str() + kPathSeparator + reinterpret_cast<const char*>(u8"Niccol\u00f2");
+    WriteBytes(player / "Velbrano" / "Partite.txt", Crlf(DefaultHistoryLines()));
+    WriteBytes(player / "Velbrano" / "MemoriaVelbrano.txt", Crlf(DefaultModelLines()));
+
+    MatchHistory h;
+    h.lblPartita = "99";
+    LoadMatchHistory(base, h);
+    EXPECT_EQ(h, MatchHistory());
+    OpponentModel m;
+    LoadOpponentModel(base, m);
+    EXPECT_EQ(m, OpponentModel());
+
+    h.lblPartita = "1";
+    m.lblStato(4).text = "3";
+    SaveMatchHistory(base, h);
+    SaveOpponentModel(base, m);
+    EXPECT_EQ(ReadBytes(player / "Velbrano" / "Partite.txt"), FormatMatchHistory(h));
+    EXPECT_EQ(ReadBytes(player / "Velbrano" / "MemoriaVelbrano.txt"), FormatOpponentModel(m));
+    EXPECT_EQ(Names(temp.path()), std::set<std::string>{reinterpret_cast<const char*>(u8"Niccol\u00f2")});
+    EXPECT_EQ(Names(player / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
+
+    // A missing file there is named in UTF-8 too.
+    fs::remove(player / "Velbrano" / "Partite.txt");
+    try {
+        LoadMatchHistory(base, h);
+        FAIL() << "loaded a missing file";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, UnderBase(base, kHistoryFile));
+    }
+}
+
+#ifdef _WIN32
+// Another program holding the file open without letting it be deleted (a virus scanner, an
+// editor): the move fails, the old file stays whole, and the message names the file and the
+// system's reason.
+TEST(SavedFiles, ASaveOverAFileHeldOpenLeavesItWholeAndSaysWhy)
+{
+    DataFolder folder;
+    const std::string old = Crlf({"\"old\""});
+    WriteBytes(folder.history, old);
+    const std::wstring wide = fs::path(folder.temp.path() / "Velbrano" / "Partite.txt").wstring();
+    const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string message;
+    try {
+        SaveMatchHistory(folder.base, MatchHistory());
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.file, folder.history);
+        message = e.what();
+    }
+    ::CloseHandle(held);
+
+    const std::string prefix = folder.history + ": cannot be saved: cannot replace the file: ";
+    EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+    EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+    EXPECT_EQ(ReadBytes(folder.history), old);
+    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+
+    SaveMatchHistory(folder.base, MatchHistory()); // once it is let go, the save goes through
+    EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
+}
+#else
 // A file-size limit makes the write itself fail, even for root: the disk-full case.
 TEST(SavedFiles, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile)
 {

@@ -7,6 +7,7 @@
 
 #include "engine/match_state.h"
 #include "storage/data_paths.h"
+#include "storage/native_path.h"
 
 namespace velbrano {
 
@@ -59,13 +60,14 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count)
 
 std::optional<std::string> WavProblem(const std::string& path)
 {
+    const std::filesystem::path file = PathFromUtf8(path);
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status))
         return "file not found";
     if (!std::filesystem::is_regular_file(status))
         return "not a regular file";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return "cannot be opened for reading";
 

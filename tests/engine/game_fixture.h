@@ -7,6 +7,7 @@
 
 #include "engine/game.h"
 #include "fakes.h"
+#include "storage/data_paths.h"
 #include "storage/saved_files.h"
 #include "storage/temp_folder.h"
 

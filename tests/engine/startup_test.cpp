@@ -38,7 +38,7 @@ TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
     EXPECT_TRUE(shown("ImgVelbrano"));
 
     ASSERT_EQ(sounds.bound.size(), 26u);
-    EXPECT_EQ(sounds.bound[13], (std::pair<int, std::string>{13, base() + "/Velbrano/Suoni/Tic.wav"}));
+    EXPECT_EQ(sounds.bound[13], (std::pair<int, std::string>{13, UnderBase(base(), "/Velbrano/Suoni/Tic.wav")}));
     // Open and Prev for every player in index order, then the start-up sound.
     ASSERT_EQ(sounds.commands.size(), 54u);
     for (int i = 0; i < 26; ++i) {

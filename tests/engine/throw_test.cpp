@@ -81,8 +81,8 @@ TEST_F(ThrowTest, RockAgainstScissorsGivesTheHumanAPoint)
     state().lblPuntiH = "3";
     throwMoves(2, "1");
     EXPECT_EQ(state().lblEsito, "V");
-    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/2H.jpg");
-    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/1.jpg");
+    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/2H.jpg"));
+    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/1.jpg"));
     EXPECT_EQ(state().lblPuntiH, "4");
     EXPECT_EQ(scene()("lblPuntiH").text, "4");
     EXPECT_EQ(scene()("lblPuntiH").back, colors::LightGreen);
@@ -99,8 +99,8 @@ TEST_F(ThrowTest, TheComputerScoresWithATauntChosenByTheDrawOfTwelve)
     throwMoves(3, "1", 7, 12);
     EXPECT_EQ(state().lblEsito, "S");
     EXPECT_EQ(state().lblPuntiPc, "1");
-    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/3.jpg");
-    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/1Pc.jpg");
+    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/3.jpg"));
+    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/1Pc.jpg"));
     EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
     EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
     EXPECT_EQ(sounds.played(), std::vector<int>{7});
@@ -114,8 +114,8 @@ TEST_F(ThrowTest, ADrawOnTheFirstThrowScoresNothing)
     EXPECT_EQ(state().lblPuntiPc, "0");
     EXPECT_FALSE(shown("lblPuntiH"));
     EXPECT_FALSE(shown("lblPuntiPc"));
-    EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/2.jpg");
-    EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/2.jpg");
+    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
+    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
     EXPECT_TRUE(shown("ImgH") && shown("ImgPC"));
     EXPECT_EQ(sounds.played(), std::vector<int>{21});
 }
@@ -350,8 +350,8 @@ TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
         sounds.clear();
         throwMoves(step.human, step.computer, step.pick, step.n);
         EXPECT_EQ(sounds.played(), std::vector<int>{step.sound});
-        EXPECT_EQ(scene()("ImgH").picture, base() + "/Velbrano/Immagini/" + step.imgH + ".jpg");
-        EXPECT_EQ(scene()("ImgPC").picture, base() + "/Velbrano/Immagini/" + step.imgPC + ".jpg");
+        EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgH + ".jpg");
+        EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgPC + ".jpg");
         EXPECT_LE(enabledTimers(), 1);
         if (state().TmrGioca.enabled) {
             sounds.clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/data_paths.h"
 #include "ui/media/sound_table.h"
 
 namespace velbrano {
@@ -110,13 +111,13 @@ TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
         OpenSounds(players, base);
         for (int i = 0; i < 26; ++i) {
             const std::string path = players.calls.at(i).what.substr(5);
-            EXPECT_EQ(path, base + "/Velbrano/Suoni/" + std::string(SoundTable[i]));
+            EXPECT_EQ(path, UnderBase(base, "/Velbrano/Suoni/") + std::string(SoundTable[i]));
             EXPECT_TRUE(fs::equivalent(path, sounds / SoundTable[i])) << path;
         }
     }
-    EXPECT_EQ(SoundPath("/opt/", 13), "/opt//Velbrano/Suoni/Tic.wav");
-    EXPECT_EQ(PicturePath("/opt/", "2H.jpg"), "/opt//Velbrano/Immagini/2H.jpg");
-    EXPECT_EQ(PicturePath("/opt", "3.jpg"), "/opt/Velbrano/Immagini/3.jpg");
+    EXPECT_EQ(SoundPath("/opt/", 13), "/opt/" + UnderBase("", "/Velbrano/Suoni/Tic.wav"));
+    EXPECT_EQ(PicturePath("/opt/", "2H.jpg"), "/opt/" + UnderBase("", "/Velbrano/Immagini/2H.jpg"));
+    EXPECT_EQ(PicturePath("/opt", "3.jpg"), "/opt" + UnderBase("", "/Velbrano/Immagini/3.jpg"));
 }
 
 TEST(PlaySound, RewindsThenPlaysOnlyThatPlayer)

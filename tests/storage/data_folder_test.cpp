@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
+#include "storage/data_paths.h"
 #include "storage/saved_files.h"
 #include "storage/temp_folder.h"
 
@@ -80,6 +82,71 @@ TEST(WindowsDataFolder, TheProbePathsAreTheCandidatesFollowedByTheDataFile)
         EXPECT_EQ(c.base + "Velbrano\\Partite.txt", c.probePath);
 }
 
+#ifdef _WIN32
+// The same table on the real C: drive, which only a disposable one (a private Wine prefix) may
+// be: every case makes its files under the seven candidates and removes them again.
+TEST(WindowsDataFolder, OnTheCDriveTheLastCandidateHoldingPartiteTxtWins)
+{
+    const char* disposable = std::getenv("VELBRANO_DISPOSABLE_C_DRIVE");
+    if (!disposable || std::string(disposable) != "1")
+        GTEST_SKIP() << "writes under C:\\Program Files: only on a disposable C: drive";
+    for (const Candidate& c : WindowsCandidates())
+        if (fs::exists(fs::path(c.base) / "Velbrano"))
+            GTEST_SKIP() << c.base << "Velbrano exists already: left alone";
+
+    const std::string p = "C:\\Program Files\\";
+    const std::string pi = "C:\\Programmi\\";
+    const std::string x86 = "C:\\Program Files (x86)\\";
+    const std::string x86Tight = "C:\\ProgramFiles(x86)\\";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files; // base, stored name
+        std::string base;
+    };
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const Candidate& c : WindowsCandidates())
+        all.emplace_back(c.base, "Partite.txt");
+    const Case cases[] = {
+        {"only Program Files", {{p, "Partite.txt"}}, p},
+        {"Program Files and Programmi", {{p, "Partite.txt"}, {pi, "Partite.txt"}}, pi},
+        {"both x86 spellings", {{x86, "Partite.txt"}, {x86Tight, "Partite.txt"}}, x86Tight},
+        {"all seven", all, pi},
+        {"none", {}, "C:\\Programmi"},
+        {"stored in capitals", {{p, "PARTITE.TXT"}}, "C:\\Programmi"},
+        {"capitals beside a good one", {{p, "Partite.txt"}, {pi, "partite.txt"}}, p},
+        {"a folder of that name", {{p, "Partite.txt/"}}, "C:\\Programmi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<fs::path> made;
+        for (const auto& [base, stored] : c.files) {
+            const fs::path folder = fs::path(base) / "Velbrano";
+            if (!fs::exists(base))
+                made.push_back(base);
+            made.push_back(folder);
+            if (stored.back() == '/')
+                fs::create_directories(folder / stored.substr(0, stored.size() - 1));
+            else
+                WriteBytes(folder / stored, FormatMatchHistory(MatchHistory()));
+        }
+        DiskFileLookup disk;
+        const std::string found = LocateDataFolder(WindowsCandidates(), disk, "C:\\Programmi");
+        EXPECT_EQ(found, c.base);
+        if (found != "C:\\Programmi") {
+            // The base ends in a separator, so the paths hold two in a row: the same file.
+            MatchHistory h;
+            LoadMatchHistory(found, h);
+            h.lblPartita = "7";
+            SaveMatchHistory(found, h);
+            EXPECT_EQ(ReadBytes(fs::path(found) / "Velbrano" / "Partite.txt"), FormatMatchHistory(h));
+        }
+        std::error_code ec;
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            fs::remove_all(*it, ec);
+    }
+}
+#endif
+
 TEST(DiskFileLookup, ReportsOnlyAnOrdinaryFileUnderItsStoredName)
 {
     TempFolder temp;
@@ -92,6 +159,12 @@ TEST(DiskFileLookup, ReportsOnlyAnOrdinaryFileUnderItsStoredName)
     EXPECT_NE(disk.storedName((temp.path() / "b" / "Partite.txt").string()), "Partite.txt");
     EXPECT_EQ(disk.storedName((temp.path() / "c" / "Partite.txt").string()), std::nullopt);
     EXPECT_EQ(disk.storedName((temp.path() / "d" / "Partite.txt").string()), std::nullopt);
+
+    // A folder named with an accented letter, given as UTF-8.
+    WriteBytes(temp.path() / u8"Niccol\u00f2" / "Partite.txt", "x");
+    const std::string accented = temp.str() + kPathSeparator +
+                                 reinterpret_cast<const char*>(u8"Niccol\u00f2") + kPathSeparator;
+    EXPECT_EQ(disk.storedName(accented + "Partite.txt"), "Partite.txt");
 }
 
 TEST(LinuxDataFolder, CandidatesEndWithThePlayersOwnFolder)

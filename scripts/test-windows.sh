@@ -14,8 +14,9 @@ gtest="$build/googletest"
 export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine opens no window, even where a display exists.
+# Wine opens no window, even where a display exists, and stores non-ASCII file names as UTF-8.
 unset DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C.UTF-8
 mkdir -p "$build"
 
 # GoogleTest, built once per build folder with the same toolchain as the tests.
@@ -47,7 +48,7 @@ log="$build/Testing/Temporary/LastTest.log"
 if [ -f "$log" ]; then
     awk '/^\[  PASSED  \] [0-9]+ test/ { passed += $4 }
          /^\[  SKIPPED \] [0-9]+ test/ { skipped += $4 }
-         /^\[  FAILED  \] [0-9]+ test/ { failed += $4 }
+         /^\[  FAILED  \] [^ ]+\.[^ ]+ \(/ { failed += 1 }
          END { printf "Windows (Wine): %d tests passed, %d skipped, %d failed\n", passed, skipped, failed }' "$log"
 fi
 # The prefix's wineserver ends by itself a few seconds after its last program.

@@ -48,7 +48,7 @@ log="$build/Testing/Temporary/LastTest.log"
 if [ -f "$log" ]; then
     awk '/^\[  PASSED  \] [0-9]+ test/ { passed += $4 }
          /^\[  SKIPPED \] [0-9]+ test/ { skipped += $4 }
-         /^\[  FAILED  \] [^ ]+\.[^ ]+ \(/ { failed += 1 }
+         /^\[  FAILED  \] / && !/listed below/ { failed += 1 }
          END { printf "Windows (Wine): %d tests passed, %d skipped, %d failed\n", passed, skipped, failed }' "$log"
 fi
 # The prefix's wineserver ends by itself a few seconds after its last program.

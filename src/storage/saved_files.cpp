@@ -489,9 +489,10 @@ std::string SystemMessage(DWORD code)
     return Utf8FromWide(message);
 }
 
-[[noreturn]] void ThrowSystemError(const std::string& path, const std::string& what, DWORD code)
+// `what` is a view, so naming the step allocates nothing before GetLastError is read.
+[[noreturn]] void ThrowSystemError(const std::string& path, std::string_view what, DWORD code)
 {
-    throw SaveError(path, what + ": " + SystemMessage(code));
+    throw SaveError(path, std::string(what) + ": " + SystemMessage(code));
 }
 
 // Removes the temporary file unless the save got as far as moving it over the old one.

@@ -8,6 +8,7 @@
 #include "storage/data_paths.h"
 #include "storage/native_path.h"
 #include "storage/saved_files.h"
+#include "storage/system_error_text.h"
 
 namespace velbrano {
 
@@ -32,9 +33,9 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
 
 std::string MissingMessage(const std::vector<std::string>& searched)
 {
-    std::string text = "the data folder of Velbrano was not found: none of these files exists:";
+    std::string text = "la cartella dei dati di Velbrano non c'è: non esiste nessuno di questi file:";
     for (const std::string& path : searched)
-        text += " " + path + ";";
+        text += " " + ShownPath(path) + ";";
     if (!searched.empty())
         text.back() = '.';
     return text;
@@ -44,10 +45,10 @@ std::string ReadSource(const fs::path& from)
 {
     std::ifstream in(from, std::ios::binary);
     if (!in.is_open())
-        throw SaveError(Utf8FromPath(from), "cannot be opened to copy it");
+        throw SaveError(Utf8FromPath(from), "non si può aprire per copiarlo");
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        throw SaveError(Utf8FromPath(from), "cannot be read to copy it");
+        throw SaveError(Utf8FromPath(from), "non si può leggere per copiarlo");
     return bytes;
 }
 
@@ -66,7 +67,7 @@ void CreateFolder(const fs::path& folder)
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw SaveError(Utf8FromPath(folder), "the folder cannot be created: " + ec.message());
+        throw SaveError(Utf8FromPath(folder), "la cartella non si può creare: " + SystemErrorText(ec));
 }
 
 // Copies the shipped sounds and pictures, leaving out the two saved files at the top level.
@@ -79,7 +80,7 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
     std::error_code ec;
     fs::directory_iterator it(from, ec);
     if (ec)
-        throw SaveError(Utf8FromPath(from), "the folder cannot be listed to copy it: " + ec.message());
+        throw SaveError(Utf8FromPath(from), "la cartella non si può leggere per copiarla: " + SystemErrorText(ec));
     for (const fs::directory_entry& entry : it) {
         const fs::path name = entry.path().filename();
         if (topLevel && (name == kProbedName || name == kModelName))
@@ -185,8 +186,8 @@ std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
         return found;
     if (folders.playerBase.empty())
         throw SaveError(found + "Velbrano",
-                        "there is no folder of the player's own to keep what Velbrano learns "
-                        "(neither XDG_DATA_HOME nor HOME is an absolute path)");
+                        "manca una cartella del giocatore dove tenere ciò che Velbrano impara "
+                        "(né XDG_DATA_HOME né HOME è un percorso assoluto)");
 
     // Partite.txt is what the probe looks for, so it is copied last: until it is there, the
     // next run finds the copy unfinished and completes it. The media are flushed to disk all

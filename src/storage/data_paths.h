@@ -16,6 +16,11 @@ constexpr char kPathSeparator = '/';
 // file system reads as one.
 std::string UnderBase(const std::string& lblDir, std::string_view literal);
 
+// The path as a player should read it in a message: every run of separators made one, so the
+// doubled separator of UnderBase does not show. On Windows the two separators that open a
+// network share's path are kept.
+std::string ShownPath(std::string_view path);
+
 inline constexpr std::string_view kHistoryFile = "/Velbrano/Partite.txt";
 inline constexpr std::string_view kModelFile = "/Velbrano/MemoriaVelbrano.txt";
 inline constexpr std::string_view kSoundFolder = "/Velbrano/Suoni/";

@@ -12,6 +12,7 @@
 
 #include "storage/data_paths.h"
 #include "storage/native_path.h"
+#include "storage/system_error_text.h"
 
 #ifdef _WIN32
 #include <utility>
@@ -33,8 +34,8 @@ namespace {
 std::string LoadMessage(const std::string& file, int line, const std::string& problem)
 {
     if (line == 0)
-        return file + ": " + problem;
-    return file + ": line " + std::to_string(line) + ": " + problem;
+        return ShownPath(file) + ": " + problem;
+    return ShownPath(file) + ": riga " + std::to_string(line) + ": " + problem;
 }
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -61,9 +62,7 @@ public:
     std::string_view next(int lineNo, const char* expected)
     {
         if (m_rest.empty())
-            throw LoadError(m_file, lineNo,
-                            std::string("expected ") + expected + ", but the file ends after " +
-                                std::to_string(lineNo - 1) + " lines");
+            throw LoadError(m_file, lineNo, std::string("atteso ") + expected + ", ma " + Length(lineNo - 1));
         std::string_view line;
         const auto lf = m_rest.find('\n');
         if (lf == std::string_view::npos) {
@@ -79,6 +78,13 @@ public:
     }
 
 private:
+    static std::string Length(int lines)
+    {
+        if (lines == 0)
+            return "il file è vuoto";
+        return "il file finisce con la riga " + std::to_string(lines);
+    }
+
     std::string_view m_rest;
     const std::string& m_file;
 };
@@ -107,29 +113,29 @@ std::string Shown(std::string_view line)
 // again gives back the same line.
 std::string ReadText(LineReader& reader, int lineNo, const std::string& file)
 {
-    const std::string_view line = reader.next(lineNo, "a quoted text value");
+    const std::string_view line = reader.next(lineNo, "un testo tra virgolette");
     if (line.size() < 2 || line.front() != '"' || line.back() != '"')
         throw LoadError(file, lineNo,
-                        "expected a text value in double quotes, but found " + Shown(line));
+                        "atteso un testo tra virgolette, trovato " + Shown(line));
     const std::string_view text = line.substr(1, line.size() - 2);
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c >= 0x7F || c == '"')
             throw LoadError(file, lineNo,
-                            "expected a text value of printable ASCII characters with no "
-                            "double quote inside, but found " + Shown(line));
+                            "atteso un testo di caratteri ASCII stampabili senza virgolette "
+                            "all'interno, trovato " + Shown(line));
     }
     return std::string(text);
 }
 
 bool ReadFlag(LineReader& reader, int lineNo, const std::string& file)
 {
-    const std::string_view line = reader.next(lineNo, "#TRUE# or #FALSE#");
+    const std::string_view line = reader.next(lineNo, "#TRUE# o #FALSE#");
     if (line == kTrue)
         return true;
     if (line == kFalse)
         return false;
-    throw LoadError(file, lineNo, "expected #TRUE# or #FALSE#, but found " + Shown(line));
+    throw LoadError(file, lineNo, "atteso #TRUE# o #FALSE#, trovato " + Shown(line));
 }
 
 // Digits only, so from_chars never sees a sign or a space it would otherwise accept or stop at.
@@ -145,13 +151,13 @@ bool AllDigits(std::string_view s)
 
 std::int32_t ReadColour(LineReader& reader, int lineNo, const std::string& file)
 {
-    const std::string_view line = reader.next(lineNo, "a colour (a whole number)");
+    const std::string_view line = reader.next(lineNo, "un colore (un numero intero)");
     const std::string_view digits = !line.empty() && line.front() == '-' ? line.substr(1) : line;
     std::int32_t value = 0;
     const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
     if (!AllDigits(digits) || ec != std::errc() || ptr != line.data() + line.size())
         throw LoadError(file, lineNo,
-                        "expected a colour as a 32-bit whole number (such as 49152), but found " +
+                        "atteso un colore, un numero intero a 32 bit (per esempio 49152), trovato " +
                             Shown(line));
     return value;
 }
@@ -164,8 +170,8 @@ std::string ReadMatchCounter(LineReader& reader, int lineNo, const std::string& 
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!AllDigits(text) || ec != std::errc() || ptr != text.data() + text.size())
         throw LoadError(file, lineNo,
-                        "expected a match counter, a whole number from 0 to 2147483647 in "
-                        "double quotes, but found " + Shown(text));
+                        "atteso un contatore di partite, un numero intero da 0 a 2147483647 tra "
+                        "virgolette, trovato " + Shown(text));
     return text;
 }
 
@@ -179,11 +185,11 @@ ModelCounter ReadModelCounter(LineReader& reader, int lineNo, const std::string&
     const std::string text = ReadText(reader, lineNo, file);
     if (!text.empty() && text.front() == '-' && AllDigits(std::string_view(text).substr(1)))
         throw LoadError(file, lineNo,
-                        "expected a counter of 0 or more, but found the negative number " +
+                        "atteso un contatore da 0 in su, trovato il numero negativo " +
                             Shown(text));
     if (!AllDigits(text))
         throw LoadError(file, lineNo,
-                        "expected a counter, a whole number in double quotes, but found " +
+                        "atteso un contatore, un numero intero tra virgolette, trovato " +
                             Shown(text));
     constexpr std::uint64_t kCap = std::uint64_t{1} << 32;
     std::uint64_t value = 0;
@@ -198,11 +204,11 @@ void CheckGroupSum(const ModelCounter* group, int firstLine, const std::string& 
     constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
     const std::uint64_t sum = group[0].value + group[1].value + group[2].value;
     if (sum < 1 || sum > kMax) {
-        const std::string shown = sum > kMax ? "more" : std::to_string(sum);
+        const std::string shown = sum > kMax ? "di più" : std::to_string(sum);
         throw LoadError(file, firstLine,
-                        "expected the counters on lines " + std::to_string(firstLine) + " to " +
+                        "attesi sulle righe da " + std::to_string(firstLine) + " a " +
                             std::to_string(firstLine + 2) +
-                            " to add up to between 1 and 2147483647, but they add up to " + shown);
+                            " contatori che sommati diano da 1 a 2147483647, ma la somma è " + shown);
     }
 }
 
@@ -214,7 +220,7 @@ std::string ReadWholeFile(const std::string& path)
     std::FILE* f = std::fopen(path.c_str(), "rb");
 #endif
     if (!f)
-        throw LoadError(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+        throw LoadError(path, 0, "non si può aprire: " + SystemErrorText(errno));
     std::string content;
     char buffer[8192];
     std::size_t got = 0;
@@ -224,7 +230,7 @@ std::string ReadWholeFile(const std::string& path)
     const int err = errno;
     std::fclose(f);
     if (failed)
-        throw LoadError(path, 0, std::string("cannot be read: ") + std::strerror(err));
+        throw LoadError(path, 0, "non si può leggere: " + SystemErrorText(err));
     return content;
 }
 
@@ -232,7 +238,7 @@ std::string ReadWholeFile(const std::string& path)
 
 [[noreturn]] void ThrowSaveError(const std::string& path, const std::string& what, int err)
 {
-    throw SaveError(path, what + ": " + std::strerror(err));
+    throw SaveError(path, what + ": " + SystemErrorText(err));
 }
 
 // Removes the temporary file unless the save got as far as renaming it.
@@ -267,7 +273,7 @@ LoadError::LoadError(std::string file_, int line_, const std::string& problem)
 }
 
 SaveError::SaveError(std::string file_, const std::string& reason)
-    : std::runtime_error(file_ + ": cannot be saved: " + reason), file(std::move(file_))
+    : std::runtime_error(ShownPath(file_) + ": non si può salvare: " + reason), file(std::move(file_))
 {
 }
 
@@ -381,7 +387,7 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
             break;
         }
         if (errno != EEXIST || attempt >= 100)
-            ThrowSaveError(path, "cannot create a temporary file in " + folder, errno);
+            ThrowSaveError(path, "non si può creare un file temporaneo in " + ShownPath(folder), errno);
     }
 
     // Keep the permissions the player gave the old file.
@@ -395,22 +401,22 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ThrowSaveError(path, "cannot write the temporary file", errno);
+            ThrowSaveError(path, "non si può scrivere il file temporaneo", errno);
         }
         done += static_cast<std::size_t>(n);
     }
     if (flush && ::fsync(temp->fd()) != 0)
-        ThrowSaveError(path, "cannot flush the temporary file to disk", errno);
+        ThrowSaveError(path, "il file temporaneo non si può scrivere sul disco", errno);
     const int fd = temp->fd();
     temp->fd() = -1;
     if (::close(fd) != 0)
-        ThrowSaveError(path, "cannot close the temporary file", errno);
+        ThrowSaveError(path, "non si può chiudere il file temporaneo", errno);
 
     if (beforeRename)
         beforeRename(); // an exception here leaves the old file; TempFile removes the new one
 
     if (::rename(temp->path().c_str(), path.c_str()) != 0)
-        ThrowSaveError(path, "cannot replace the file", errno);
+        ThrowSaveError(path, "non si può sostituire il file", errno);
     temp->release();
     if (!flush)
         return;
@@ -419,12 +425,12 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
     // file is already whole on disk there, so that is not a failure.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        ThrowSaveError(path, "written, but its folder cannot be opened to flush it", errno);
+        ThrowSaveError(path, "scritto, ma la sua cartella non si può aprire per fissarla sul disco", errno);
     const int synced = ::fsync(dir);
     const int err = errno;
     ::close(dir);
     if (synced != 0 && err != EINVAL)
-        ThrowSaveError(path, "written, but its folder cannot be flushed to disk", err);
+        ThrowSaveError(path, "scritto, ma la sua cartella non si può fissare sul disco", err);
 }
 
 } // namespace
@@ -445,12 +451,12 @@ void FlushFileSystem(const std::string& folder)
 #ifdef __linux__
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        ThrowSaveError(folder, "cannot be opened to flush it to disk", errno);
+        ThrowSaveError(folder, "non si può aprire per fissarla sul disco", errno);
     const int synced = ::syncfs(fd);
     const int err = errno;
     ::close(fd);
     if (synced != 0)
-        ThrowSaveError(folder, "cannot be flushed to disk", err);
+        ThrowSaveError(folder, "non si può fissare sul disco", err);
 #else
     (void)folder;
     ::sync();
@@ -485,7 +491,7 @@ std::string SystemMessage(DWORD code)
                                 message.back() == L' ' || message.back() == L'.'))
         message.pop_back();
     if (message.empty())
-        return "system error " + std::to_string(code);
+        return "errore di sistema " + std::to_string(code);
     return Utf8FromWide(message);
 }
 
@@ -556,7 +562,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         }
         const DWORD err = ::GetLastError();
         if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            ThrowSystemError(path, "cannot create a temporary file in " + Utf8FromPath(folder), err);
+            ThrowSystemError(path, "non si può creare un file temporaneo in " + Utf8FromPath(folder), err);
     }
 
     std::size_t done = 0;
@@ -564,13 +570,13 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(temp.handle(), bytes.data() + done, chunk, &written, nullptr))
-            ThrowSystemError(path, "cannot write the temporary file", ::GetLastError());
+            ThrowSystemError(path, "non si può scrivere il file temporaneo", ::GetLastError());
         done += written;
     }
     if (!::FlushFileBuffers(temp.handle()))
-        ThrowSystemError(path, "cannot flush the temporary file to disk", ::GetLastError());
+        ThrowSystemError(path, "non si può scrivere su disco il file temporaneo", ::GetLastError());
     if (!temp.close())
-        ThrowSystemError(path, "cannot close the temporary file", ::GetLastError());
+        ThrowSystemError(path, "non si può chiudere il file temporaneo", ::GetLastError());
 
     if (beforeRename)
         beforeRename(); // an exception here leaves the old file; TempFile removes the new one
@@ -578,7 +584,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     // WRITE_THROUGH: returns only once the move is on disk.
     if (!::MoveFileExW(temp.path().c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ThrowSystemError(path, "cannot replace the file", ::GetLastError());
+        ThrowSystemError(path, "non si può sostituire il file", ::GetLastError());
     temp.release();
 }
 

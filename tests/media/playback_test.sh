@@ -143,8 +143,8 @@ timeout 30 "$probe" "$base" 13 14 16 >"$work/broken.out" 2>"$work/broken.err"
 status=$?
 [ "$status" -eq 0 ] || fail "broken: the probe ended with status $status"
 for expected in \
-    "velbrano: sound 13 \"$base/Velbrano/Suoni/Tic.wav\": file not found; it will stay silent" \
-    "velbrano: sound 14 \"$base/Velbrano/Suoni/Gioca.wav\": not a RIFF/WAVE file; it will stay silent"; do
+    "velbrano: suono 13 \"$base/Velbrano/Suoni/Tic.wav\": file inesistente; resterà muto" \
+    "velbrano: suono 14 \"$base/Velbrano/Suoni/Gioca.wav\": non è un file RIFF/WAVE; resterà muto"; do
     [ "$(grep -cxF "$expected" "$work/broken.err")" -eq 1 ] || fail "broken: expected once on stderr: $expected"
 done
 warnings=$(grep -c '^velbrano:' "$work/broken.err")

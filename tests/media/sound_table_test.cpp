@@ -159,18 +159,18 @@ TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
         {"good", kGoodWav, ""},
         // Another chunk of odd length before the samples, 8-bit stereo.
         {"list_chunk", Riff(Fmt(1, 2, 8000, 8) + Chunk("LIST", "INFOabc") + Chunk("data", kSamples)), ""},
-        {"missing", "", "file not found"},
-        {"text", "this is not a sound at all\n", "not a RIFF/WAVE"},
-        {"truncated_header", kGoodWav.substr(0, 20), "cut short"},
-        {"riff_only", kGoodWav.substr(0, 12), "no fmt chunk"},
-        {"too_short", "RIFF", "too short"},
-        {"float", Riff(Fmt(3, 1, 22050, 32) + Chunk("data", kSamples)), "not PCM"},
-        {"24_bit", Riff(Fmt(1, 1, 22050, 24) + Chunk("data", kSamples)), "24-bit"},
-        {"no_channels", Riff(Fmt(1, 0, 22050, 16) + Chunk("data", kSamples)), "no channels"},
-        {"empty_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", "")), "no sound data"},
-        {"data_cut_off", Riff(Fmt(1, 1, 22050, 16)) + "data" + Field(400, 4), "no sound data"},
-        {"no_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "INFO")), "no data chunk"},
-        {"data_first", Riff(Chunk("data", kSamples) + Fmt(1, 1, 22050, 16)), "no fmt chunk before"},
+        {"missing", "", "file inesistente"},
+        {"text", "this is not a sound at all\n", "non è un file RIFF/WAVE"},
+        {"truncated_header", kGoodWav.substr(0, 20), "troncato"},
+        {"riff_only", kGoodWav.substr(0, 12), "manca il blocco fmt"},
+        {"too_short", "RIFF", "troppo corto"},
+        {"float", Riff(Fmt(3, 1, 22050, 32) + Chunk("data", kSamples)), "non è PCM"},
+        {"24_bit", Riff(Fmt(1, 1, 22050, 24) + Chunk("data", kSamples)), "a 24 bit"},
+        {"no_channels", Riff(Fmt(1, 0, 22050, 16) + Chunk("data", kSamples)), "nessun canale"},
+        {"empty_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", "")), "nessun dato sonoro"},
+        {"data_cut_off", Riff(Fmt(1, 1, 22050, 16)) + "data" + Field(400, 4), "nessun dato sonoro"},
+        {"no_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "INFO")), "manca il blocco data"},
+        {"data_first", Riff(Chunk("data", kSamples) + Fmt(1, 1, 22050, 16)), "manca il blocco fmt prima"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -185,7 +185,7 @@ TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
             EXPECT_NE(problem->find(c.reason), std::string::npos) << c.name << ": " << *problem;
         }
     }
-    EXPECT_EQ(WavProblem(dir.path().string()), "not a regular file");
+    EXPECT_EQ(WavProblem(dir.path().string()), "non è un file ordinario");
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "storage/data_paths.h"
 #include "storage/temp_folder.h"
 #include "ui/media/qt_sound_players.h"
 #include "ui/media/sound_table.h"
@@ -45,13 +47,33 @@ protected:
 constexpr int kTic = 13;
 constexpr int kVittoria1 = 16;
 
+// The answer to "is there a sound output?", which the players may ask once and only once.
+class OutputAnswer {
+public:
+    explicit OutputAnswer(bool exists) : m_exists(exists) {}
+    ~OutputAnswer() { EXPECT_LE(m_asked, 1) << "the sound output was looked for more than once"; }
+    std::function<bool()> question()
+    {
+        return [this] {
+            ++m_asked;
+            return m_exists;
+        };
+    }
+    int asked() const { return m_asked; }
+
+private:
+    bool m_exists;
+    int m_asked = 0;
+};
+
 // Held, the players open nothing and say nothing; released, they bind every file as noted,
 // name the broken one once, and carry out the commands noted meanwhile: the start-up sound
 // sent while they were held is played.
 TEST_F(HeldSoundPlayersTest, ReleaseCarriesOutWhatWasNotedInOrder)
 {
     CaughtStderr err;
-    QtSoundPlayers players;
+    OutputAnswer output(true);
+    QtSoundPlayers players(output.question());
     players.hold();
     OpenSounds(players, base);
     PlaySound(players, kVittoria1);
@@ -72,7 +94,8 @@ TEST_F(HeldSoundPlayersTest, ReleaseCarriesOutWhatWasNotedInOrder)
         EXPECT_EQ(effect->loopsRemaining(), i == kVittoria1 ? 1 : 0) << "sound " << i;
     }
     const std::string warnings = err.text();
-    EXPECT_NE(warnings.find("velbrano: sound 13 "), std::string::npos) << warnings;
+    EXPECT_EQ(warnings, "velbrano: suono 13 \"" + ShownPath(SoundPath(base, kTic)) +
+                            "\": troppo corto per l'intestazione di un WAV; resterà muto\n");
     EXPECT_EQ(warnings.find("velbrano:", 1), std::string::npos) << "more than one warning: " << warnings;
 
     // Released, the players act at once again.
@@ -87,6 +110,27 @@ TEST_F(HeldSoundPlayersTest, BadIndexFailsAtOnce)
     players.hold();
     EXPECT_THROW(players.bind(26, SoundPath(base, 0)), std::out_of_range);
     EXPECT_THROW(players.send(-1, SoundCommand::Play), std::out_of_range);
+}
+
+// With no sound output the players open nothing and say so in one line, asked after the
+// release and not before; a broken file is still named.
+TEST_F(HeldSoundPlayersTest, NoOutputIsOneLineAndSilence)
+{
+    CaughtStderr err;
+    OutputAnswer output(false);
+    QtSoundPlayers players(output.question());
+    players.hold();
+    OpenSounds(players, base);
+    PlaySound(players, kVittoria1);
+    EXPECT_EQ(output.asked(), 0) << "the sound system was started before the release";
+
+    players.release();
+    for (int i = 0; i < static_cast<int>(SoundTable.size()); ++i)
+        EXPECT_EQ(players.effect(i), nullptr) << "sound " << i;
+    PlaySound(players, kVittoria1);
+    const std::string tic = ShownPath(SoundPath(base, kTic));
+    EXPECT_EQ(err.text(), "velbrano: nessun dispositivo audio: si gioca senza suono\n"
+                          "velbrano: suono 13 \"" + tic + "\": troppo corto per l'intestazione di un WAV; resterà muto\n");
 }
 
 } // namespace

@@ -221,8 +221,8 @@ TEST(SavedFiles, AHistoryOf82LinesNamesTheFileAndLine83)
     } catch (const LoadError& e) {
         EXPECT_EQ(e.file, folder.history);
         EXPECT_EQ(e.line, 83);
-        EXPECT_STREQ(e.what(), (folder.history + ": line 83: expected a quoted text value, but "
-                                                 "the file ends after 82 lines").c_str());
+        EXPECT_STREQ(e.what(), (folder.history + ": riga 83: atteso un testo tra virgolette, ma il file "
+                                                 "finisce con la riga 82").c_str());
     }
 }
 
@@ -264,7 +264,7 @@ void ExpectRejected(const Damage& d, const std::vector<std::string>& good, std::
     } catch (const LoadError& e) {
         EXPECT_EQ(e.file, path);
         EXPECT_EQ(e.line, d.line);
-        EXPECT_EQ(std::string(e.what()), path + ": line " + std::to_string(d.line) + ": " + d.problem);
+        EXPECT_EQ(std::string(e.what()), path + ": riga " + std::to_string(d.line) + ": " + d.problem);
     }
     EXPECT_EQ(record, before);
     EXPECT_EQ(ReadBytes(path), bytes);
@@ -274,42 +274,42 @@ TEST(SavedFiles, EachKindOfDamageInTheHistoryHasItsOwnMessage)
 {
     const Damage cases[] = {
         {"text without quotes", {{1, "3"}}, 1,
-         "expected a text value in double quotes, but found \"3\""},
+         "atteso un testo tra virgolette, trovato \"3\""},
         {"text quoted on one side", {{3, "\"6"}}, 3,
-         "expected a text value in double quotes, but found \"\\x226\""},
-        {"empty line", {{5, ""}}, 5, "expected a text value in double quotes, but found \"\""},
+         "atteso un testo tra virgolette, trovato \"\\x226\""},
+        {"empty line", {{5, ""}}, 5, "atteso un testo tra virgolette, trovato \"\""},
         {"quote inside a text", {{3, "\"a\"b\""}}, 3,
-         "expected a text value of printable ASCII characters with no double quote inside, but "
-         "found \"\\x22a\\x22b\\x22\""},
+         "atteso un testo di caratteri ASCII stampabili senza virgolette all'interno, "
+         "trovato \"\\x22a\\x22b\\x22\""},
         {"control byte in a text", {{81, "\"2\t0\""}}, 81,
-         "expected a text value of printable ASCII characters with no double quote inside, but "
-         "found \"\\x222\\x090\\x22\""},
-        {"flag in small letters", {{2, "#true#"}}, 2, "expected #TRUE# or #FALSE#, but found \"#true#\""},
+         "atteso un testo di caratteri ASCII stampabili senza virgolette all'interno, "
+         "trovato \"\\x222\\x090\\x22\""},
+        {"flag in small letters", {{2, "#true#"}}, 2, "atteso #TRUE# o #FALSE#, trovato \"#true#\""},
         {"flag with spaces", {{78, "#FALSE# "}}, 78,
-         "expected #TRUE# or #FALSE#, but found \"#FALSE# \""},
+         "atteso #TRUE# o #FALSE#, trovato \"#FALSE# \""},
         {"colour past 32 bits", {{4, "4294967295"}}, 4,
-         "expected a colour as a 32-bit whole number (such as 49152), but found \"4294967295\""},
+         "atteso un colore, un numero intero a 32 bit (per esempio 49152), trovato \"4294967295\""},
         {"colour in hex", {{8, "0x00C000"}}, 8,
-         "expected a colour as a 32-bit whole number (such as 49152), but found \"0x00C000\""},
+         "atteso un colore, un numero intero a 32 bit (per esempio 49152), trovato \"0x00C000\""},
         {"colour in quotes", {{80, "\"255\""}}, 80,
-         "expected a colour as a 32-bit whole number (such as 49152), but found \"\\x22255\\x22\""},
+         "atteso un colore, un numero intero a 32 bit (per esempio 49152), trovato \"\\x22255\\x22\""},
         {"colour with a plus sign", {{4, "+255"}}, 4,
-         "expected a colour as a 32-bit whole number (such as 49152), but found \"+255\""},
+         "atteso un colore, un numero intero a 32 bit (per esempio 49152), trovato \"+255\""},
         {"match counter negative", {{1, "\"-1\""}}, 1,
-         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
-         "found \"-1\""},
+         "atteso un contatore di partite, un numero intero da 0 a 2147483647 tra virgolette, "
+         "trovato \"-1\""},
         {"match counter with a fraction", {{82, "\"1.5\""}}, 82,
-         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
-         "found \"1.5\""},
+         "atteso un contatore di partite, un numero intero da 0 a 2147483647 tra virgolette, "
+         "trovato \"1.5\""},
         {"match counter too large", {{83, "\"2147483648\""}}, 83,
-         "expected a match counter, a whole number from 0 to 2147483647 in double quotes, but "
-         "found \"2147483648\""},
+         "atteso un contatore di partite, un numero intero da 0 a 2147483647 tra virgolette, "
+         "trovato \"2147483648\""},
         {"empty file", {{1, "<cut>"}}, 1,
-         "expected a quoted text value, but the file ends after 0 lines"},
+         "atteso un testo tra virgolette, ma il file è vuoto"},
         {"ends before a flag", {{42, "<cut>"}}, 42,
-         "expected #TRUE# or #FALSE#, but the file ends after 41 lines"},
+         "atteso #TRUE# o #FALSE#, ma il file finisce con la riga 41"},
         {"ends before a colour", {{44, "<cut>"}}, 44,
-         "expected a colour (a whole number), but the file ends after 43 lines"},
+         "atteso un colore (un numero intero), ma il file finisce con la riga 43"},
     };
     for (const Damage& d : cases)
         ExpectRejected<MatchHistory>(d, DefaultHistoryLines(), kHistoryFile, &LoadMatchHistory);
@@ -319,30 +319,30 @@ TEST(SavedFiles, EachKindOfDamageInTheModelHasItsOwnMessage)
 {
     const Damage cases[] = {
         {"counter without quotes", {{1, "2"}}, 1,
-         "expected a text value in double quotes, but found \"2\""},
+         "atteso un testo tra virgolette, trovato \"2\""},
         {"counter with a fraction", {{5, "\"2.0\""}}, 5,
-         "expected a counter, a whole number in double quotes, but found \"2.0\""},
+         "atteso un contatore, un numero intero tra virgolette, trovato \"2.0\""},
         {"counter with a space", {{6, "\" 2\""}}, 6,
-         "expected a counter, a whole number in double quotes, but found \" 2\""},
+         "atteso un contatore, un numero intero tra virgolette, trovato \" 2\""},
         {"empty counter", {{30, "\"\""}}, 30,
-         "expected a counter, a whole number in double quotes, but found \"\""},
+         "atteso un contatore, un numero intero tra virgolette, trovato \"\""},
         {"negative counter", {{7, "\"-1\""}}, 7,
-         "expected a counter of 0 or more, but found the negative number \"-1\""},
+         "atteso un contatore da 0 in su, trovato il numero negativo \"-1\""},
         {"group of zeros", {{4, "\"0\""}, {5, "\"0\""}, {6, "\"0\""}}, 4,
-         "expected the counters on lines 4 to 6 to add up to between 1 and 2147483647, but they "
-         "add up to 0"},
+         "attesi sulle righe da 4 a 6 contatori che sommati diano da 1 a 2147483647, "
+         "ma la somma è 0"},
         {"move counters of zeros", {{1, "\"0\""}, {2, "\"0\""}, {3, "\"0\""}}, 1,
-         "expected the counters on lines 1 to 3 to add up to between 1 and 2147483647, but they "
-         "add up to 0"},
+         "attesi sulle righe da 1 a 3 contatori che sommati diano da 1 a 2147483647, "
+         "ma la somma è 0"},
         {"group past 32 bits", {{28, "\"1000000000\""}, {29, "\"1000000000\""}, {30, "\"147483648\""}},
          28,
-         "expected the counters on lines 28 to 30 to add up to between 1 and 2147483647, but they "
-         "add up to more"},
+         "attesi sulle righe da 28 a 30 contatori che sommati diano da 1 a 2147483647, "
+         "ma la somma è di più"},
         {"counter of many digits", {{30, "\"99999999999999999999999999\""}}, 28,
-         "expected the counters on lines 28 to 30 to add up to between 1 and 2147483647, but they "
-         "add up to more"},
+         "attesi sulle righe da 28 a 30 contatori che sommati diano da 1 a 2147483647, "
+         "ma la somma è di più"},
         {"29 lines", {{30, "<cut>"}}, 30,
-         "expected a quoted text value, but the file ends after 29 lines"},
+         "atteso un testo tra virgolette, ma il file finisce con la riga 29"},
     };
     for (const Damage& d : cases)
         ExpectRejected<OpponentModel>(d, DefaultModelLines(), kModelFile, &LoadOpponentModel);
@@ -382,7 +382,7 @@ TEST(SavedFiles, AMissingFileIsReportedWithTheSystemsReason)
         const std::string path = UnderBase(temp.str(), kHistoryFile);
         EXPECT_EQ(e.file, path);
         EXPECT_EQ(e.line, 0);
-        EXPECT_EQ(std::string(e.what()), path + ": cannot be opened: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), path + ": non si può aprire: file o cartella inesistente");
     }
     EXPECT_EQ(h, MatchHistory());
 }
@@ -408,6 +408,46 @@ TEST(SavedFiles, ABaseWithOrWithoutTrailingSeparatorReachesTheSameFiles)
     OpponentModel loadedModel;
     LoadOpponentModel(folder.base, loadedModel);
     EXPECT_EQ(loadedModel.lblStato(2).text, "8");
+}
+
+// A base ending in a separator doubles it in every path; messages show the path clean, while
+// the error still carries the path as it was opened.
+TEST(SavedFiles, MessagesShowThePathWithSingleSeparators)
+{
+    DataFolder folder;
+    const std::string withSeparator = folder.base + kPathSeparator;
+    WriteBytes(folder.history, "dodici\r\n");
+    MatchHistory h;
+    try {
+        LoadMatchHistory(withSeparator, h);
+        FAIL() << "loaded a damaged file";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, UnderBase(withSeparator, kHistoryFile));
+        EXPECT_EQ(std::string(e.what()),
+                  folder.history + ": riga 1: atteso un testo tra virgolette, trovato \"dodici\"");
+    }
+
+    OpponentModel m; // no model file was written
+    try {
+        LoadOpponentModel(withSeparator, m);
+        FAIL() << "loaded a missing file";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), folder.model + ": non si può aprire: file o cartella inesistente");
+    }
+}
+
+TEST(ShownPath, MakesEveryRunOfSeparatorsOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/usr/share//Velbrano/Partite.txt", "/usr/share/Velbrano/Partite.txt"},
+        {"/a///b/", "/a/b/"},
+        {"//a", "/a"},
+        {"/", "/"},
+        {"", ""},
+        {"a/./b", "a/./b"}, // only separators change: what the path means stays as written
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(ShownPath(raw), shown) << raw;
 }
 
 TEST(SavedFiles, ASaveReplacesTheWholeFileAndLeavesNothingElse)
@@ -441,13 +481,13 @@ TEST(SavedFiles, ASaveIntoAFolderThatIsNotOneThrowsSaveErrorNamingTheFile)
     } catch (const SaveError& e) {
         const std::string path = UnderBase(temp.str(), kHistoryFile);
         EXPECT_EQ(e.file, path);
-        EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be saved: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(path + ": non si può salvare: ", 0), 0u) << e.what();
 #ifdef _WIN32
         // The reason is the system's own, in the system's language.
-        EXPECT_NE(std::string(e.what()).find(": cannot create a temporary file in "), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(": non si può creare un file temporaneo in "), std::string::npos)
             << e.what();
 #else
-        EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("una parte del percorso non è una cartella"), std::string::npos) << e.what();
 #endif
     }
     EXPECT_EQ(ReadBytes(temp.path() / "Velbrano"), "a file, not a folder");
@@ -586,7 +626,7 @@ TEST(SavedFiles, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(message, folder.history + ": cannot be saved: cannot write the temporary file: File too large");
+    EXPECT_EQ(message, folder.history + ": non si può salvare: non si può scrivere il file temporaneo: file troppo grande");
     EXPECT_EQ(ReadBytes(folder.history), old);
     EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
 }

@@ -1,5 +1,9 @@
 #include "ui/media/qt_sound_players.h"
 
+#include "storage/data_paths.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 #include <iostream>
@@ -19,7 +23,34 @@ std::size_t Slot(int index)
 
 } // namespace
 
-QtSoundPlayers::QtSoundPlayers() = default;
+namespace {
+
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    heldMessages.emplace_back(type, text);
+}
+
+} // namespace
+
+bool QtSoundPlayers::DefaultOutputExists()
+{
+    // With no sound server Qt's backend explains its failure in its own words: the one line
+    // haveOutput() writes says it for the player, so those are passed on only when there is
+    // an output after all.
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    const bool exists = !QMediaDevices::defaultAudioOutput().isNull();
+    qInstallMessageHandler(previous);
+    if (exists) {
+        for (const auto& [type, text] : heldMessages)
+            qt_message_output(type, QMessageLogContext(), text);
+    }
+    heldMessages.clear();
+    return exists;
+}
+
+QtSoundPlayers::QtSoundPlayers(std::function<bool()> hasOutput) : m_hasOutput(std::move(hasOutput)) {}
 QtSoundPlayers::~QtSoundPlayers() = default;
 
 void QtSoundPlayers::hold() { m_held = true; }
@@ -62,10 +93,12 @@ void QtSoundPlayers::open(int index, const std::string& path)
     // QSoundEffect never leaves Loading on a file that is not a WAV, and says nothing about
     // which file it was: check it here and name it.
     if (const auto problem = WavProblem(path)) {
-        std::cerr << "velbrano: sound " << index << " \"" << path << "\": " << *problem
-                  << "; it will stay silent\n";
+        std::cerr << "velbrano: suono " << index << " \"" << ShownPath(path) << "\": " << *problem
+                  << "; resterà muto\n";
         return;
     }
+    if (!haveOutput())
+        return;
     effect = std::make_unique<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
@@ -85,6 +118,16 @@ void QtSoundPlayers::carryOut(int index, SoundCommand command)
         effect->play();
         break;
     }
+}
+
+bool QtSoundPlayers::haveOutput()
+{
+    if (!m_haveOutput) {
+        m_haveOutput = m_hasOutput();
+        if (!*m_haveOutput)
+            std::cerr << "velbrano: nessun dispositivo audio: si gioca senza suono\n";
+    }
+    return *m_haveOutput;
 }
 
 const QSoundEffect* QtSoundPlayers::effect(int index) const

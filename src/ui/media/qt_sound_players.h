@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,16 @@ namespace velbrano {
 
 // The 26 sound players as one QSoundEffect each: they overlap, and a replay starts over.
 // A file that fails the WAV check is reported once on standard error and stays silent.
-// Held, the players only note what they are told and open when released.
+// Held, the players only note what they are told and open when released. With no sound output
+// at all they say so in one line and stay silent, instead of one warning of Qt's per sound.
 class QtSoundPlayers : public SoundPlayers {
 public:
-    QtSoundPlayers();
+    // Whether the system has a sound output: the default of the constructor's question.
+    static bool DefaultOutputExists();
+
+    // hasOutput is asked once, when the first player opens: asking starts the sound system,
+    // which the first frame does not wait for.
+    explicit QtSoundPlayers(std::function<bool()> hasOutput = DefaultOutputExists);
     ~QtSoundPlayers() override;
     QtSoundPlayers(const QtSoundPlayers&) = delete;
     QtSoundPlayers& operator=(const QtSoundPlayers&) = delete;
@@ -38,8 +45,11 @@ public:
 private:
     void open(int index, const std::string& path);
     void carryOut(int index, SoundCommand command);
+    bool haveOutput();
 
     std::array<std::unique_ptr<QSoundEffect>, SoundTable.size()> m_effects;
+    std::function<bool()> m_hasOutput;
+    std::optional<bool> m_haveOutput; // asked and answered
     bool m_held = false;
     struct Noted {
         int index;

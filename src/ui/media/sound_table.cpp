@@ -64,61 +64,61 @@ std::optional<std::string> WavProblem(const std::string& path)
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status))
-        return "file not found";
+        return "file inesistente";
     if (!std::filesystem::is_regular_file(status))
-        return "not a regular file";
+        return "non è un file ordinario";
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return "cannot be opened for reading";
+        return "non si può aprire per leggerlo";
 
     unsigned char riff[12];
     if (!in.read(reinterpret_cast<char*>(riff), sizeof riff))
-        return "too short for a WAV header";
+        return "troppo corto per l'intestazione di un WAV";
     if (std::string_view(reinterpret_cast<char*>(riff), 4) != "RIFF"
         || std::string_view(reinterpret_cast<char*>(riff + 8), 4) != "WAVE")
-        return "not a RIFF/WAVE file";
+        return "non è un file RIFF/WAVE";
 
     bool haveFormat = false;
     for (;;) {
         unsigned char header[8];
         if (!in.read(reinterpret_cast<char*>(header), sizeof header))
-            return haveFormat ? "no data chunk" : "no fmt chunk";
+            return haveFormat ? "manca il blocco data" : "manca il blocco fmt";
         const std::string_view id(reinterpret_cast<char*>(header), 4);
         const std::uint32_t size = LittleEndian(header + 4, 4);
 
         if (id == "fmt ") {
             if (size < 16)
-                return "fmt chunk too short";
+                return "blocco fmt troppo corto";
             unsigned char fmt[16];
             if (!in.read(reinterpret_cast<char*>(fmt), sizeof fmt))
-                return "fmt chunk cut short";
+                return "blocco fmt troncato";
             const std::uint32_t tag = LittleEndian(fmt, 2);
             const std::uint32_t channels = LittleEndian(fmt + 2, 2);
             const std::uint32_t rate = LittleEndian(fmt + 4, 4);
             const std::uint32_t bits = LittleEndian(fmt + 14, 2);
             if (tag != 1)
-                return "sample format " + std::to_string(tag) + " is not PCM";
+                return "il formato dei campioni " + std::to_string(tag) + " non è PCM";
             if (bits != 8 && bits != 16)
-                return std::to_string(bits) + "-bit samples, expected 8 or 16";
+                return "campioni a " + std::to_string(bits) + " bit, attesi a 8 o 16";
             if (channels == 0)
-                return "no channels";
+                return "nessun canale";
             if (rate == 0)
-                return "sample rate 0";
+                return "frequenza di campionamento 0";
             haveFormat = true;
             in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (id == "data") {
             // The players read the format before the samples, so it must come first.
             if (!haveFormat)
-                return "no fmt chunk before the data chunk";
+                return "manca il blocco fmt prima del blocco data";
             if (size == 0 || in.peek() == std::ifstream::traits_type::eof())
-                return "no sound data";
+                return "nessun dato sonoro";
             return std::nullopt;
         } else {
             // Chunks are padded to an even length.
             in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
         }
         if (!in)
-            return haveFormat ? "no data chunk" : "no fmt chunk";
+            return haveFormat ? "manca il blocco data" : "manca il blocco fmt";
     }
 }
 

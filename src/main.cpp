@@ -1,20 +1,24 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QImageReader>
 #include <QScreen>
 #include <QTimer>
 
+#include "app/command_line.h"
 #include "engine/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
 #include "storage/data_folder.h"
+#include "storage/data_paths.h"
 #include "ui/layout/qt_fatal_error.h"
 #include "ui/layout/qt_scene_view.h"
 #include "ui/layout/qt_screen_info.h"
@@ -44,6 +48,18 @@ std::string FindDataFolder()
 #endif
 }
 
+const char* PictureProblem(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::FileNotFoundError: return "file inesistente";
+    case QImageReader::DeviceError: return "errore di lettura del file";
+    case QImageReader::UnsupportedFormatError: return "non è un'immagine in un formato conosciuto";
+    case QImageReader::InvalidDataError: return "dati dell'immagine non validi";
+    case QImageReader::UnknownError: break;
+    }
+    return "errore sconosciuto";
+}
+
 // A move picture that cannot be read only leaves its picture element empty: worth a warning,
 // not the end of the game.
 void WarnAboutMovePictures(const std::string& lblDir)
@@ -52,9 +68,8 @@ void WarnAboutMovePictures(const std::string& lblDir)
         const QString path = QString::fromStdString(velbrano::PicturePath(lblDir, name));
         QImageReader reader(path);
         if (reader.read().isNull())
-            std::fprintf(stderr, "velbrano: warning: %s: the picture cannot be read: %s\n",
-                         QDir::cleanPath(path).toLocal8Bit().constData(),
-                         reader.errorString().toLocal8Bit().constData());
+            std::fprintf(stderr, "velbrano: attenzione: %s: l'immagine non si legge: %s\n",
+                         velbrano::ShownPath(path.toStdString()).c_str(), PictureProblem(reader.error()));
     }
 }
 
@@ -90,11 +105,72 @@ private:
     std::_Exit(status);
 }
 
+// Qt ends the program with abort() when it cannot open any window system, after lines of its
+// own that do not say what to do. While the application is being made, Qt's messages are held
+// back: a fatal one is replaced by one line of ours and status 1, the others are passed on.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, text});
+        return;
+    }
+    const bool noneNamed = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    std::fputs(noneNamed ? "velbrano: nessuno schermo: il gioco si apre solo in un desktop grafico "
+                           "(né DISPLAY né WAYLAND_DISPLAY sono impostate)\n"
+                         : "velbrano: lo schermo non si apre: il gioco si apre solo in un desktop "
+                           "grafico raggiungibile\n",
+               stderr);
+    Leave(1);
+}
+
+void PassOnHeldMessages(QtMessageHandler previous)
+{
+    qInstallMessageHandler(previous);
+    for (const HeldMessage& m : heldMessages)
+        qt_message_output(m.type, QMessageLogContext(), m.text);
+    heldMessages.clear();
+}
+
+// --help and --version answer here, before any window system is touched. Returns the status to
+// end with, or -1 to go on and play.
+int AnswerCommandLine(int argc, char* argv[])
+{
+    const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+    const velbrano::CommandLine line = velbrano::ParseCommandLine(args);
+    switch (line.action) {
+    case velbrano::CommandLine::Action::Play:
+        return -1;
+    case velbrano::CommandLine::Action::Help:
+        std::fputs(velbrano::HelpText().c_str(), stdout);
+        return 0;
+    case velbrano::CommandLine::Action::Version:
+        std::fputs(velbrano::VersionText().c_str(), stdout);
+        return 0;
+    case velbrano::CommandLine::Action::Error:
+        std::fprintf(stderr, "velbrano: %s\n", line.error.c_str());
+        return 2;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const int status = AnswerCommandLine(argc, argv); status >= 0)
+        return status;
+
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
+    PassOnHeldMessages(previous);
 
     velbrano::SystemClock clock;
     velbrano::SeededRandom random;

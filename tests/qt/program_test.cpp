@@ -31,6 +31,7 @@ protected:
     fixture::TempFolder folder;
     QProcess process;
     bool noDialogs = true;
+    QProcessEnvironment extraEnvironment;
 
     void SetUp() override { ASSERT_TRUE(fs::exists(kProgram)) << "build the velbrano target first: " << kProgram; }
     void TearDown() override
@@ -55,6 +56,7 @@ protected:
             env.remove("VELBRANO_NO_DIALOGS");
         env.insert("XDG_DATA_HOME", QString::fromStdString(xdgDataHome.string()));
         env.insert("HOME", QString::fromStdString((folder.path() / "home").string()));
+        env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
         process.start(QString::fromStdString(program.string()), {});
         ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
@@ -115,20 +117,20 @@ TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
              fixture::WriteBytes(tmp / "xdg" / "Velbrano" / "Partite.txt", "dodici\r\n");
              return tmp / "xdg";
          },
-         {"Velbrano/Partite.txt", "line 1"}},
+         {"/xdg/Velbrano/Partite.txt: riga 1: atteso un testo tra virgolette, trovato \"dodici\"\n"}},
         {"missing model",
          [](const fs::path& tmp) {
              CopyShippedData(tmp / "xdg");
              fs::remove(tmp / "xdg" / "Velbrano" / "MemoriaVelbrano.txt");
              return tmp / "xdg";
          },
-         {"Velbrano/MemoriaVelbrano.txt"}},
+         {"/xdg/Velbrano/MemoriaVelbrano.txt: non si può aprire: file o cartella inesistente\n"}},
         {"player's folder cannot be made",
          [](const fs::path& tmp) {
              fixture::WriteBytes(tmp / "plain-file", "x");
              return tmp / "plain-file";
          },
-         {"plain-file", "Velbrano"}},
+         {"/plain-file/Velbrano: non si può salvare: la cartella non si può creare: "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +148,81 @@ TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
     }
 }
 
+// Runs the program with the given arguments and no window system at all (no display, no
+// platform named), as from a text console; returns its status, standard output and error.
+struct Ended {
+    int status;
+    std::string out;
+    std::string err;
+};
+Ended RunWithoutDisplay(const QStringList& args, const QString& display = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VELBRANO_NO_DIALOGS"})
+        env.remove(name);
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    fixture::TempFolder home;
+    env.insert("XDG_DATA_HOME", QString::fromStdString((home.path() / "xdg").string()));
+    env.insert("HOME", QString::fromStdString(home.str()));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(kProgram.string()), args);
+    EXPECT_TRUE(process.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it must not abort";
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+// --help and --version answer in Italian on standard output with status 0, before any window
+// system is needed; anything else is one line of error and status 2.
+TEST(CommandLine, AnswersBeforeAnyWindowSystem)
+{
+    struct Case {
+        QStringList args;
+        int status;
+        std::string outStart; // what standard output begins with
+        std::string errLine;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
+        {{"-h"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
+        {{"--version"}, 0, "Velbrano " VELBRANO_VERSION "\n", ""},
+        {{"--version", "--help"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
+        {{"--fullscreen"}, 2, "",
+         "velbrano: opzione sconosciuta: --fullscreen (velbrano --help elenca le opzioni)\n"},
+        {{"--help", "-x"}, 2, "", "velbrano: opzione sconosciuta: -x (velbrano --help elenca le opzioni)\n"},
+        {{"Partite.txt"}, 2, "",
+         "velbrano: argomento inatteso: Partite.txt (velbrano --help elenca le opzioni)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Ended ended = RunWithoutDisplay(c.args);
+        EXPECT_EQ(ended.status, c.status);
+        EXPECT_EQ(ended.out.substr(0, c.outStart.size()), c.outStart) << ended.out;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(ended.out, "");
+        }
+        EXPECT_EQ(ended.err, c.errLine);
+    }
+    EXPECT_EQ(RunWithoutDisplay({"--version"}).out, "Velbrano " VELBRANO_VERSION "\n") << "one line";
+}
+
+// With no display the program says so in one line and ends with status 1 instead of aborting
+// after Qt's own lines; so it does with a display that cannot be reached.
+TEST(CommandLine, NoDisplayIsOneLineAndStatusOne)
+{
+    const Ended none = RunWithoutDisplay({});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "velbrano: nessuno schermo: il gioco si apre solo in un desktop grafico "
+                        "(né DISPLAY né WAYLAND_DISPLAY sono impostate)\n");
+
+    const Ended unreachable = RunWithoutDisplay({}, ":987");
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(unreachable.err, "velbrano: lo schermo non si apre: il gioco si apre solo in un "
+                               "desktop grafico raggiungibile\n");
+}
+
 // With no data folder anywhere, the message lists every folder searched, the player's own too.
 TEST_F(ProgramTest, MissingDataFolderListsTheFoldersSearched)
 {
@@ -161,6 +238,8 @@ TEST_F(ProgramTest, MissingDataFolderListsTheFoldersSearched)
     const std::string err = runToExit(program, playerFolder());
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(OwnLines(err), 1) << err;
+    EXPECT_NE(err.find("velbrano: la cartella dei dati di Velbrano non c'è: non esiste nessuno di questi file: "),
+              std::string::npos) << err;
     for (const std::string& probe : std::vector<std::string>{"/usr/share/Velbrano/Partite.txt", "/usr/local/share/Velbrano/Partite.txt",
                                      (folder.path() / "bin").string() + "/../share/Velbrano/Partite.txt",
                                      playerFolder().string() + "/Velbrano/Partite.txt"})
@@ -180,6 +259,27 @@ TEST_F(ProgramTest, UnreadableMovePictureIsOnlyAWarning)
     EXPECT_TRUE(waitForStderr(broken.string(), err)) << err;
     EXPECT_EQ(process.state(), QProcess::Running) << err;
     EXPECT_EQ(err.find("1H.jpg"), std::string::npos) << "only the broken picture is named: " << err;
+}
+
+// With no sound output at all the game says once that it plays without sound, in place of a
+// warning of Qt's for every sound, and goes on.
+TEST_F(ProgramTest, NoSoundDeviceIsOneLine)
+{
+    CopyShippedData(playerFolder());
+    // A runtime folder of its own, so Qt has nothing else to say.
+    const fs::path run = folder.path() / "run";
+    fs::create_directory(run);
+    fs::permissions(run, fs::perms::owner_all);
+    extraEnvironment.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+    extraEnvironment.insert("PULSE_SERVER", QString::fromStdString("unix:" + (run / "no-server").string()));
+    start(kProgram, playerFolder());
+    std::string err;
+    EXPECT_TRUE(waitForStderr("senza suono", err)) << err;
+    // Time for any further warning to come.
+    process.waitForFinished(1500);
+    err += process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running) << err;
+    EXPECT_EQ(err, "velbrano: nessun dispositivo audio: si gioca senza suono\n");
 }
 
 // Installed under a prefix, the program finds its data beside itself, copies it into the

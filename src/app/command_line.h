@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velbrano {
+
+// What the command line asks for. The game itself takes no arguments: only the two questions
+// a player or a packager may ask before anything is opened.
+struct CommandLine {
+    enum class Action { Play, Help, Version, Error };
+    Action action = Action::Play;
+    std::string error; // for Error: the one line that says what is wrong
+};
+
+// Reads the arguments after the program's name. Touches nothing else, so it can run before
+// the window system is opened.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+// The texts printed for --help and --version, in the game's language.
+std::string HelpText();
+std::string VersionText();
+
+} // namespace velbrano

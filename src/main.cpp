@@ -198,9 +198,12 @@ int main(int argc, char* argv[])
         WarnAboutMovePictures(game.lblDir());
     });
     QObject::connect(&timers, &velbrano::QtTimerService::ticked, &view, &velbrano::SceneView::tick);
+    // Full screen is asked of the platform, which window managers and Wayland compositors
+    // honour: a window that places and sizes itself by hand ends up below a panel there. With
+    // no window manager nobody acts on the request, so the window starts at the screen's size.
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         view.setGeometry(primary->geometry());
-    view.show();
+    view.showFullScreen();
     // After show(): threads busy while the window was being mapped made Qt 6.4's xcb backend
     // put up an unpainted black frame now and then.
     view.preload();

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The window covers the whole screen wherever it runs: its first screen under plain Xvfb is the
+# reference, and the same screen must come out, pixel for pixel, under an X11 window manager
+# that keeps a 32-pixel strip for a panel (openbox with a top margin) and under weston's
+# desktop shell, whose panel sits at the top, through Qt's wayland platform. On a screen of
+# device pixel ratio 2 the window is drawn at twice the size: scaled back down, it stays close
+# to the reference.
+#
+#   full_screen.sh <build dir> <folder for screenshots>
+set -euo pipefail
+
+build=$1
+shots=$2
+velbrano="$build/bin/velbrano"
+for tool in Xvfb xdotool import compare openbox weston weston-screenshooter; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+done
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
+    || { echo "missing qt6-wayland"; exit 77; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$shots"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+fail() {
+    echo "FAIL: $*" >&2
+    local err
+    for err in "$work"/*.err; do [ -s "$err" ] && { echo "${err##*/}:"; cat "$err"; } >&2; done
+    exit 1
+}
+wait_for() {
+    local limit=$1; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# start_game NAME [VAR=VALUE...]: the game with a fresh player's folder of its own.
+start_game() {
+    local name=$1; shift
+    mkdir -p "$work/$name"
+    env XDG_DATA_HOME="$work/$name" HOME="$work/$name" "$@" "$velbrano" 2>"$work/$name.err" &
+    pids+=($!)
+    game=$!
+}
+
+# start_xvfb WIDTHxHEIGHT: a display of its own, exported as DISPLAY.
+start_xvfb() {
+    rm -f "$work/display"
+    # -noreset: a client that ends (xprop, xdotool) must not reset the server under the game.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    pids+=($!)
+    xvfb=$!
+    wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
+}
+stop() { kill "$@" 2>/dev/null || true; wait "$@" 2>/dev/null || true; }
+
+# same A B: the two pictures hold the same pixels.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+# painted A: something other than the empty black screen.
+painted() { [ "$(convert "$1" -format '%[fx:maxima > 0]' info:)" = "1" ]; }
+
+# x_shot NAME: waits for the window and a painted screen, then keeps the screen as NAME.png.
+x_shot() {
+    wait_for 20 xdotool search --name '^Form1$' || fail "$1: the window did not open"
+    # The first frame is painted just after the window is mapped; wait until two shots of a
+    # painted screen agree.
+    local previous=
+    for _ in $(seq 50); do
+        sleep 0.2
+        import -window root "$work/$1.png"
+        if [ -n "$previous" ] && painted "$work/$1.png" && same "$work/$1.png" "$previous"; then
+            cp "$work/$1.png" "$shots/$1.png"
+            return 0
+        fi
+        cp "$work/$1.png" "$work/$1.previous.png"
+        previous="$work/$1.previous.png"
+    done
+    cp "$work/$1.png" "$shots/$1-unsettled.png"
+    fail "$1: the screen never settled (the last shot is $1-unsettled.png)"
+}
+
+# --- plain Xvfb: the reference ---------------------------------------------------------------
+start_xvfb 1024x768
+start_game plain
+x_shot plain
+stop "$game" "$xvfb"
+
+# --- Xvfb and openbox, with 32 pixels kept for a panel at the top ----------------------------
+start_xvfb 1024x768
+cat >"$work/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>32</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+XML
+openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
+pids+=($!)
+wm=$!
+wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+start_game openbox
+x_shot openbox
+stop "$game" "$wm" "$xvfb"
+same "$shots/openbox.png" "$shots/plain.png" \
+    || fail "under openbox the screen differs from plain Xvfb ($(compare -metric AE "$shots/openbox.png" "$shots/plain.png" null: 2>&1) pixels)"
+echo "openbox: the screen equals plain Xvfb's"
+
+# --- weston's desktop shell, through Qt's wayland platform -----------------------------------
+mkdir "$work/weston"
+(cd "$work/weston" && exec weston --backend=headless-backend.so --use-pixman --debug \
+    --width=1024 --height=768 --socket=velbrano-test --idle-time=0 >"$work/weston.log" 2>&1) &
+pids+=($!)
+weston=$!
+wait_for 10 test -S "$XDG_RUNTIME_DIR/velbrano-test" || fail "weston did not start"
+start_game wayland WAYLAND_DISPLAY=velbrano-test QT_QPA_PLATFORM=wayland
+# No window list to ask: take shots until one equals the reference.
+equal=false
+for _ in $(seq 60); do
+    sleep 0.3
+    rm -f "$work/weston/"*.png
+    (cd "$work/weston" && WAYLAND_DISPLAY=velbrano-test weston-screenshooter >/dev/null 2>&1) || continue
+    shot=$(ls "$work/weston/"*.png 2>/dev/null | head -n 1)
+    [ -n "$shot" ] || continue
+    convert "$shot" -alpha off "PNG24:$shots/wayland.png"
+    if same "$shots/wayland.png" "$shots/plain.png"; then equal=true; break; fi
+done
+kill -0 "$game" 2>/dev/null || { cat "$work/wayland.err" >&2; fail "wayland: the game ended"; }
+stop "$game" "$weston"
+$equal || fail "under weston the screen differs from plain Xvfb ($(compare -metric AE "$shots/wayland.png" "$shots/plain.png" null: 2>&1) pixels)"
+echo "weston: the screen equals plain Xvfb's"
+
+# --- device pixel ratio 2: twice the pixels, the same picture --------------------------------
+start_xvfb 2048x1536
+start_game dpr2 QT_SCALE_FACTOR=2
+x_shot dpr2
+stop "$game" "$xvfb"
+convert "$shots/dpr2.png" -filter box -resize 1024x768 "$work/dpr2-halved.png"
+# Mean difference per channel, 0 to 1: text, lines and curves are finer at twice the pixels
+# (about 0.03 here), a window drawn at the wrong size or place differs by several times that.
+error=$( (compare -metric MAE "$work/dpr2-halved.png" "$shots/plain.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+echo "ratio 2: mean difference from plain Xvfb, halved: $error"
+awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || fail "ratio 2: the halved screen is far from the reference ($error)"
+echo PASS

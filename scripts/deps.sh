@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build and the tests need and the machine lacks.
-# Sourced by play.sh and test.sh; runs as root, or through sudo otherwise.
+# Installs, with apt-get, whatever the build needs and the machine lacks, and the packages
+# named as arguments. Sourced by play.sh, test.sh and package.sh; runs as root, or through
+# sudo otherwise. Says what it installs; apt's own output is kept in a log and shown only
+# when something fails.
 set -euo pipefail
 
 velbrano_install_missing() {
     local wanted=(
         cmake ninja-build g++ pkg-config
-        qt6-base-dev qt6-multimedia-dev libgtest-dev
+        qt6-base-dev qt6-multimedia-dev
         fonts-liberation2
         "$@"
     )
@@ -23,7 +25,15 @@ velbrano_install_missing() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    echo "Installo con apt-get: ${missing[*]}"
+    local log
+    log=$(mktemp)
+    if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update \
+           && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; } \
+           >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "L'installazione non è riuscita; il resoconto completo è in $log" >&2
+        return 1
+    fi
+    rm -f "$log"
 }

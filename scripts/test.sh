@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 velbrano_install_missing libgtest-dev xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox \
-    openbox weston qt6-wayland
+    openbox weston qt6-wayland \
+    debhelper dpkg-dev lintian appstream desktop-file-utils mmdebstrap
 
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=ON

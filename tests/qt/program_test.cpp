@@ -294,7 +294,9 @@ TEST_F(ProgramTest, InstalledProgramRunsFromItsPrefix)
 
     for (const char* file : {"bin/velbrano", "share/Velbrano/Partite.txt", "share/Velbrano/MemoriaVelbrano.txt",
                              "share/Velbrano/Immagini/1.jpg", "share/applications/velbrano.desktop",
-                             "share/icons/hicolor/256x256/apps/velbrano.png"})
+                             "share/icons/hicolor/16x16/apps/velbrano.png",
+                             "share/icons/hicolor/256x256/apps/velbrano.png", "share/man/man6/velbrano.6",
+                             "share/metainfo/it.velbrano.velbrano.metainfo.xml"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     const std::string desktop = fixture::ReadBytes(prefix / "share/applications/velbrano.desktop");
     for (const char* line : {"[Desktop Entry]\n", "\nExec=velbrano\n", "\nIcon=velbrano\n", "\nType=Application\n"})

@@ -144,7 +144,11 @@ int main(int argc, char* argv[])
     outputs.push_back({"src/ui/resources/titolo.png", QSize(982, 114), // ImgVari: 7365 x 855 twips
                        [](QPainter& p, const QImage& image) { paintBanner(p, image.size()); }, -1, true});
     outputs.push_back({"src/ui/resources/icona.png", QSize(50, 50), paintIcon, -1, true});
-    outputs.push_back({"data/icons/velbrano.png", QSize(256, 256), paintIcon, -1, true});
+    // The desktop's icon at the standard sizes of the hicolor theme, each painted at its size.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QString("data/icons/hicolor/%1x%1/apps/").arg(size);
+        outputs.push_back({folder + "velbrano.png", QSize(size, size), paintIcon, -1, true});
+    }
 
     for (const Output& out : outputs)
         if (!write(root, out))

@@ -13,6 +13,16 @@ root=$1
 dist=$2
 [ "$(id -u)" -eq 0 ] || { echo "making a fresh root needs root"; exit 77; }
 command -v mmdebstrap >/dev/null || { echo "missing mmdebstrap"; exit 77; }
+# mmdebstrap mounts /proc, /sys and /dev in the fresh root: a container without the right to
+# mount cannot host it.
+probe=$(mktemp -d)
+if ! mount -t tmpfs none "$probe" 2>/dev/null; then
+    rmdir "$probe"
+    echo "this machine does not allow mounting, which mmdebstrap needs"
+    exit 77
+fi
+umount "$probe"
+rmdir "$probe"
 
 "$root/scripts/package.sh" "$dist" >/dev/null
 version=$(sed -n 's/^project(Velbrano VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")

@@ -2,7 +2,9 @@
 # The window covers the whole screen wherever it runs: its first screen under plain Xvfb is the
 # reference, and the same screen must come out, pixel for pixel, under an X11 window manager
 # that keeps a 32-pixel strip for a panel (openbox with a top margin) and under weston's
-# desktop shell, whose panel sits at the top, through Qt's wayland platform. On a screen of
+# desktop shell, whose panel sits at the top, through Qt's wayland platform. (Openbox also lets
+# a window that sizes itself to the screen cover its margin; weston keeps such a window below
+# its panel with the bottom 32 pixels cut off, which this check catches.) On a screen of
 # device pixel ratio 2 the window is drawn at twice the size: scaled back down, it stays close
 # to the reference.
 #

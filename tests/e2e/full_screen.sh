@@ -110,10 +110,12 @@ cat >"$work/rc.xml" <<'XML'
   <margins><top>32</top><bottom>0</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 XML
-openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
+# Openbox names itself on the root window before it handles map requests: a window mapped in
+# between stays unmapped for good. --startup runs once it is really ready.
+openbox --config-file "$work/rc.xml" --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
 pids+=($!)
 wm=$!
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+wait_for 10 test -e "$work/openbox-ready" || fail "openbox did not start"
 start_game openbox
 x_shot openbox
 stop "$game" "$wm" "$xvfb"

@@ -441,7 +441,12 @@ TEST(ShownPath, MakesEveryRunOfSeparatorsOne)
     const std::pair<std::string, std::string> cases[] = {
         {"/usr/share//Velbrano/Partite.txt", "/usr/share/Velbrano/Partite.txt"},
         {"/a///b/", "/a/b/"},
+#ifdef _WIN32
+        {"//a", "//a"}, // a network path's leading pair is part of its name
+        {"\\\\server\\\\share", "\\\\server\\share"},
+#else
         {"//a", "/a"},
+#endif
         {"/", "/"},
         {"", ""},
         {"a/./b", "a/./b"}, // only separators change: what the path means stays as written
@@ -594,7 +599,7 @@ TEST(SavedFiles, ASaveOverAFileHeldOpenLeavesItWholeAndSaysWhy)
     }
     ::CloseHandle(held);
 
-    const std::string prefix = folder.history + ": cannot be saved: cannot replace the file: ";
+    const std::string prefix = folder.history + ": non si può salvare: non si può sostituire il file: ";
     EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
     EXPECT_GT(message.size(), prefix.size()) << "no reason given";
     EXPECT_EQ(ReadBytes(folder.history), old);

@@ -108,7 +108,7 @@ void Game::StartMatch()
     showCircles();
     show("lblGo");
     playOpeningSound();
-    AddPoint(m_history.lblPartita);
+    CountMatch(m_history.lblPartita);
     m_scene("lblScritteVarie", 42).text = "Partita n. " + m_history.lblPartita;
     ShowStateInScene();
 }
@@ -265,7 +265,7 @@ void Game::EndMatch()
     if (humanWon) {
         show("lblScritteVarie", 32);
         hide("lblScritteVarie", 31);
-        AddPoint(m_history.lblPartiteVinteH);
+        CountMatch(m_history.lblPartiteVinteH);
         setBack("lblPartiteVinteH", colors::LightGreen);
         setBack("lblPartiteVintePc", colors::LightYellow);
         setBack("lblGo", colors::LightGreen);
@@ -273,7 +273,7 @@ void Game::EndMatch()
     } else {
         show("lblScritteVarie", 31);
         hide("lblScritteVarie", 32);
-        AddPoint(m_history.lblPartiteVintePc);
+        CountMatch(m_history.lblPartiteVintePc);
         setBack("lblPartiteVintePc", colors::LightRed);
         setBack("lblPartiteVinteH", colors::LightYellow);
         setBack("lblGo", colors::LightRed);

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "engine/match_state.h"
+
 namespace velbrano {
 
 MatchHistory::MatchHistory()
@@ -16,6 +18,12 @@ MatchHistory::MatchHistory()
         e.lblGiocate = std::to_string(k);
         e.top = static_cast<float>(HistoryRow(d));
     }
+}
+
+void CountMatch(std::string& counter)
+{
+    if (WholeNumber(counter) < kMaxMatchCounter)
+        AddPoint(counter);
 }
 
 int HistoryRow(int d)

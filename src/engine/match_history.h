@@ -28,6 +28,14 @@ struct MatchHistory {
     bool operator==(const MatchHistory&) const = default;
 };
 
+// The largest match counter (lblPartita, lblPartiteVinteH, lblPartiteVintePc) that the saved
+// history holds. A counter stops there: writing one more would give a file the next start
+// refuses, and play would need a thousand years to get there.
+inline constexpr long long kMaxMatchCounter = 2147483647;
+
+// Adds one to a match counter held as whole-number text, stopping at kMaxMatchCounter.
+void CountMatch(std::string& counter);
+
 // Top of a marker in design twips for a final point difference d (1..10 or -1..-10).
 int HistoryRow(int d);
 

@@ -162,7 +162,9 @@ std::int32_t ReadColour(LineReader& reader, int lineNo, const std::string& file)
     return value;
 }
 
-// The match counters are counted on later, so they must be whole numbers of a sane size.
+// The match counters are counted on later, so they must be whole numbers of a sane size: the
+// largest the game writes, where its counters stop.
+static_assert(kMaxMatchCounter == std::numeric_limits<std::int32_t>::max());
 std::string ReadMatchCounter(LineReader& reader, int lineNo, const std::string& file)
 {
     const std::string text = ReadText(reader, lineNo, file);

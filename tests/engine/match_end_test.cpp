@@ -167,3 +167,48 @@ TEST_F(ScaledMatchEndTest, MarkersFollowTheScreenHeight)
     EXPECT_EQ(game->history().entries(1).top, 4200.0f);
     EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 4200.0f);
 }
+
+TEST(CountMatch, CountsNumericallyAndStopsWhereTheHistoryFileEnds)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "1"}, {"9", "10"}, {"32767", "32768"}, {"2147483646", "2147483647"}, {"2147483647", "2147483647"}};
+    for (const auto& [before, after] : cases) {
+        std::string counter = before;
+        CountMatch(counter);
+        EXPECT_EQ(counter, after) << before;
+    }
+}
+
+// Counters at the largest value the history file holds stay there through a whole match, so
+// the game never saves a file that its next start would refuse.
+TEST_F(GameTest, MatchCountersAtTheLimitStayReadableAfterAMatch)
+{
+    for (const bool humanWins : {true, false}) {
+        MatchHistory limit;
+        limit.lblPartita = limit.lblPartiteVinteH = limit.lblPartiteVintePc = "2147483647";
+        write("Partite.txt", FormatMatchHistory(limit));
+        startUp();
+        random.pick(1, 4);
+        game->StartMatch();
+        EXPECT_EQ(game->history().lblPartita, "2147483647");
+        EXPECT_EQ(scene()("lblScritteVarie", 42).text, "Partita n. 2147483647");
+        if (humanWins) {
+            state().lblPuntiH = "9";
+            throwMoves(1, "3", 1, 2);
+        } else {
+            state().lblPuntiPc = "9";
+            throwMoves(1, "2", 1, 12);
+        }
+        ASSERT_TRUE(shown("cmdIniziaPartita")) << "the match did not end";
+        sounds.clear();
+
+        MatchHistory saved;
+        ASSERT_NO_THROW(ParseMatchHistory(read("Partite.txt"), "Partite.txt", saved));
+        EXPECT_EQ(saved.lblPartita, "2147483647");
+        EXPECT_EQ(saved.lblPartiteVinteH, "2147483647");
+        EXPECT_EQ(saved.lblPartiteVintePc, "2147483647");
+        EXPECT_EQ(saved.entries(20).lblGiocate, "2147483647");
+        EXPECT_EQ(saved.entries(20).lblPosizione, humanWins ? "10" : "-10");
+        EXPECT_NO_THROW(startUp());
+    }
+}

@@ -105,3 +105,12 @@ TEST(ClockPick, ReadsMinuteThenSecond)
     ClockPick(3, random, clock);
     EXPECT_EQ(clock.order, "ms");
 }
+
+// The core's invariants are asserted, and the tests run with those assertions compiled in: a
+// draw from nothing stops here instead of returning a number the game would go on with.
+TEST(AssertionsDeathTest, AreCompiledIntoTheCoreTheTestsRun)
+{
+    FakeClock clock;
+    FakeRandom random;
+    EXPECT_DEATH(ClockPick(0, random, clock), "n >= 1");
+}

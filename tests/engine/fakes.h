@@ -1,5 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +10,9 @@
 #include "engine/ports.h"
 
 namespace velbrano::testing {
+
+// The fakes are strict: a draw or a sound the test did not expect fails the running test, so
+// a handler that draws once too often or plays one sound too many cannot pass unseen.
 
 // Fixed minute and second.
 class FakeClock : public Clock {
@@ -17,9 +23,19 @@ public:
     int second() override { return s; }
 };
 
-// Hands out queued values of u; 0 once the queue is empty.
+// Hands out the queued values of u, one per draw. A draw with nothing queued fails the test,
+// and so do values still queued when the fake goes: every draw must be the one expected.
 class FakeRandom : public RandomSource {
 public:
+    FakeRandom() = default;
+    FakeRandom(const FakeRandom&) = delete;
+    FakeRandom& operator=(const FakeRandom&) = delete;
+    ~FakeRandom() override
+    {
+        if (!values.empty())
+            ADD_FAILURE() << values.size() << " queued random draw(s) never made";
+    }
+
     std::deque<float> values;
     std::uint32_t seeded = 0;
     int drawn = 0;
@@ -27,33 +43,67 @@ public:
     float next() override
     {
         ++drawn;
-        if (values.empty())
+        if (values.empty() && m_anyDraw)
+            return *m_anyDraw;
+        if (values.empty()) {
+            ADD_FAILURE() << "random draw " << drawn << " was not expected: nothing was queued for it";
             return 0.0f;
+        }
         const float u = values.front();
         values.pop_front();
         return u;
     }
     // Queues the u that makes ClockPick(n) return r on a clock at 0 minutes 0 seconds.
     void pick(int r, int n) { values.push_back((static_cast<float>(r) - 0.5f) / static_cast<float>(n)); }
+    // For a test whose subject is not the draws (a long unscripted match): from now on a draw
+    // with nothing queued gives u instead of failing.
+    void allowAnyDraw(float u = 0.0f) { m_anyDraw = u; }
+
+private:
+    std::optional<float> m_anyDraw;
 };
 
-// Lists every command sent to the players.
+// Lists every command sent to the players. A sound played after the test last looked (with
+// played() or clear()) fails the test when the fake goes: every sound must be checked.
 class RecordingSounds : public SoundPlayers {
 public:
+    RecordingSounds() = default;
+    RecordingSounds(const RecordingSounds&) = delete;
+    RecordingSounds& operator=(const RecordingSounds&) = delete;
+    ~RecordingSounds() override
+    {
+        std::vector<int> unchecked;
+        for (std::size_t i = m_checked; i < commands.size(); ++i)
+            if (commands[i].second == SoundCommand::Play)
+                unchecked.push_back(commands[i].first);
+        if (!unchecked.empty())
+            ADD_FAILURE() << ::testing::PrintToString(unchecked) << " played but never checked";
+    }
+
     std::vector<std::pair<int, std::string>> bound;
     std::vector<std::pair<int, SoundCommand>> commands;
     void bind(int index, const std::string& path) override { bound.emplace_back(index, path); }
     void send(int index, SoundCommand command) override { commands.emplace_back(index, command); }
-    // The indices that were played ("Play" commands), in order.
-    std::vector<int> played() const
+    // The indices that were played ("Play" commands) since the last clear(), in order; the
+    // test has now seen them.
+    std::vector<int> played()
     {
+        m_checked = commands.size();
         std::vector<int> out;
         for (const auto& [index, command] : commands)
             if (command == SoundCommand::Play)
                 out.push_back(index);
         return out;
     }
-    void clear() { commands.clear(); }
+    // Forgets every command so far: what was played before is not this test's subject.
+    void clear()
+    {
+        commands.clear();
+        m_checked = 0;
+    }
+
+private:
+    std::size_t m_checked = 0;
 };
 
 // Records what the game enables and disables; tests fire ticks themselves.

@@ -15,6 +15,7 @@ namespace velbrano::testing {
 
 // A game started on a fresh data folder holding the files of a new installation, with fake
 // clock (0 minutes 0 seconds), generator, sound players, timers and a 1024 x 768 screen.
+// Like the fakes, the folder is strict: a save the test did not look at (savedFiles()) fails it.
 class GameTest : public ::testing::Test {
 public:
     FakeRandom random;
@@ -34,9 +35,41 @@ public:
         write("MemoriaVelbrano.txt", FormatOpponentModel(OpponentModel()));
     }
 
+    void TearDown() override
+    {
+        if (read("Partite.txt") != m_seen.history)
+            ADD_FAILURE() << "Partite.txt was saved, but the test never looked at it";
+        if (read("MemoriaVelbrano.txt") != m_seen.model)
+            ADD_FAILURE() << "MemoriaVelbrano.txt was saved, but the test never looked at it";
+    }
+
     void write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(folder.path() / "Velbrano" / name, std::ios::binary) << bytes;
+        savedFiles();
+    }
+
+    // The bytes of the two saved files as they are now; the test has seen them.
+    struct SavedFiles {
+        std::string history;
+        std::string model;
+    };
+    SavedFiles savedFiles()
+    {
+        m_seen = {read("Partite.txt"), read("MemoriaVelbrano.txt")};
+        return m_seen;
+    }
+
+    // The first `count` lines of a saved file, each with its CR LF.
+    static std::string FirstLines(const std::string& bytes, int count)
+    {
+        std::size_t end = 0;
+        for (int line = 0; line < count && end != std::string::npos; ++line) {
+            end = bytes.find('\n', end);
+            if (end != std::string::npos)
+                ++end;
+        }
+        return bytes.substr(0, end);
     }
 
     std::string read(const std::string& name) const
@@ -92,6 +125,30 @@ public:
     {
         return state().TmrGioca.enabled + state().TmrTempo.enabled + state().TmrRiprendi.enabled;
     }
+
+    // The tick that opens the next throw, with the draw of four that chooses its sound.
+    void nextThrow(int opening = 1)
+    {
+        random.pick(opening, 4);
+        fire(TimerId::Gioca);
+    }
+    void resume(int opening = 1)
+    {
+        random.pick(opening, 4);
+        fire(TimerId::Riprendi);
+    }
+    // Lets the open throw run out: three ticks, then the timeout with its draw (of two for the
+    // message, or of twelve for the sound when the penalty ends the match).
+    void runOut(int pick = 1)
+    {
+        for (int t = 0; t < 3; ++t)
+            fire(TimerId::Tempo);
+        random.pick(pick, state().lblPuntiPc == "9" ? 12 : 2);
+        fire(TimerId::Tempo);
+    }
+
+private:
+    SavedFiles m_seen;
 };
 
 } // namespace velbrano::testing

@@ -12,14 +12,15 @@ protected:
         startUp();
     }
 
-    // Ends match number n with the given final points.
-    void endMatch(int n, int human, int computer)
+    // Ends match number n with the given final points; returns the two files it saved.
+    SavedFiles endMatch(int n, int human, int computer)
     {
         game->history().lblPartita = std::to_string(n);
         state().lblPuntiH = std::to_string(human);
         state().lblPuntiPc = std::to_string(computer);
         state().lblVittoria = human == 10 ? "H" : "Pc";
         game->EndMatch();
+        return savedFiles();
     }
 };
 
@@ -126,6 +127,7 @@ TEST_F(MatchEndTest, PastTheSixteenBitRangeTheChartKeepsScrolling)
         state().lblPuntiPc = "5";
         state().lblVittoria = "H";
         game->EndMatch();
+        savedFiles();
         EXPECT_EQ(game->history().entries(20).lblGiocate, n);
         EXPECT_EQ(game->history().entries(20).lblPosizione, "5");
     }
@@ -135,19 +137,50 @@ TEST_F(MatchEndTest, PastTheSixteenBitRangeTheChartKeepsScrolling)
 
 TEST_F(MatchEndTest, BothFilesAreSavedAfterEveryMatch)
 {
-    endMatch(1, 10, 6);
-    EXPECT_EQ(read("Partite.txt"), FormatMatchHistory(game->history()));
-    EXPECT_EQ(read("MemoriaVelbrano.txt"), FormatOpponentModel(game->model()));
-    EXPECT_EQ(read("Partite.txt").substr(0, 25), "\"1\"\r\n#TRUE#\r\n\"4\"\r\n49152\r\n");
+    const SavedFiles saved = endMatch(1, 10, 6);
+    EXPECT_EQ(saved.history, FormatMatchHistory(game->history()));
+    EXPECT_EQ(saved.model, FormatOpponentModel(game->model()));
+    EXPECT_EQ(saved.history.substr(0, 25), "\"1\"\r\n#TRUE#\r\n\"4\"\r\n49152\r\n");
+}
+
+// A match played by clicks ends by writing both files anew: the chart with its new entry and
+// counters, and the model with what the match taught it, byte for byte.
+TEST_F(MatchEndTest, TheEndOfAMatchWritesWhatItChangedInBothFiles)
+{
+    random.pick(1, 4);
+    game->StartMatch();
+    state().lblPuntiH = "8";
+    throwMoves(2, "1");       // rock beats scissors: the ninth point
+    nextThrow();
+    throwMoves(2, "1", 1, 2); // rock again after a won throw on scissors, ">": the tenth
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 16}));
+
+    std::string history = "\"1\"\r\n#TRUE#\r\n\"10\"\r\n49152\r\n\"1\"\r\n";
+    for (int k = 2; k <= 20; ++k) {
+        history += "#FALSE#\r\n\"" + std::to_string(k <= 10 ? k : 10 - k) + "\"\r\n";
+        history += (k <= 10 ? "49152\r\n\"" : "255\r\n\"") + std::to_string(k) + "\"\r\n";
+    }
+    history += "\"0\"\r\n\"1\"\r\n"; // the computer's match wins, then the human's
+    // Rock played twice, and once after a won throw against scissors: lblStato(1).
+    std::string model = "\"2\"\r\n\"4\"\r\n\"2\"\r\n\"3\"\r\n";
+    for (int k = 2; k <= 27; ++k)
+        model += "\"2\"\r\n";
+
+    const SavedFiles saved = savedFiles();
+    EXPECT_EQ(saved.history, history);
+    EXPECT_EQ(saved.model, model);
 }
 
 TEST_F(MatchEndTest, AFailedSaveIsReportedAndTheGameDoesNotCarryOn)
 {
+    random.pick(1, 4);
     game->StartMatch();
+    EXPECT_EQ(sounds.played(), std::vector<int>{14});
     std::filesystem::remove_all(folder.path() / "Velbrano");
     std::ofstream(folder.path() / "Velbrano") << "a file where the folder should be";
     EXPECT_THROW(endMatch(1, 10, 6), SaveError);
     EXPECT_FALSE(shown("cmdIniziaPartita"));
+    EXPECT_EQ(savedFiles().history, "");
 }
 
 class ScaledMatchEndTest : public MatchEndTest {
@@ -203,7 +236,7 @@ TEST_F(GameTest, MatchCountersAtTheLimitStayReadableAfterAMatch)
         sounds.clear();
 
         MatchHistory saved;
-        ASSERT_NO_THROW(ParseMatchHistory(read("Partite.txt"), "Partite.txt", saved));
+        ASSERT_NO_THROW(ParseMatchHistory(savedFiles().history, "Partite.txt", saved));
         EXPECT_EQ(saved.lblPartita, "2147483647");
         EXPECT_EQ(saved.lblPartiteVinteH, "2147483647");
         EXPECT_EQ(saved.lblPartiteVintePc, "2147483647");

@@ -102,6 +102,7 @@ TEST(ClockPick, ReadsMinuteThenSecond)
         int second() override { order += 's'; return 0; }
     } clock;
     FakeRandom random;
+    random.values = {0.5f};
     ClockPick(3, random, clock);
     EXPECT_EQ(clock.order, "ms");
 }

@@ -83,11 +83,13 @@ TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
 
     game->ToggleTestPanel();
     EXPECT_TRUE(shown("FraNascosta"));
+    random.pick(1, 4);
     game->StartMatch(); // the game goes on with the panel open
     EXPECT_TRUE(shown("FraNascosta"));
     throwMoves(2, "1");
-    fire(TimerId::Gioca);
+    nextThrow();
     throwMoves(2, "3", 1, 12);
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 1}));
     EXPECT_EQ(scene()("lblGiocoHVecchio").text, "2");
     EXPECT_EQ(scene()("lblGiocoPC").text, "3");
     EXPECT_EQ(scene()("lblEsito").text, "S");
@@ -125,4 +127,5 @@ TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)
     computerWillPlay("3");
     game->Click(s.find("lblClicca", 1));
     EXPECT_EQ(state().lblGiocoH, "1");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0}));
 }

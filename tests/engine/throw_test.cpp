@@ -6,7 +6,6 @@ using velbrano::testing::GameTest;
 
 namespace {
 const std::vector<int> kOpening = {14, 23, 24, 25};
-bool IsOpening(int sound) { return std::find(kOpening.begin(), kOpening.end(), sound) != kOpening.end(); }
 } // namespace
 
 class ThrowTest : public GameTest {
@@ -35,6 +34,58 @@ TEST_F(ThrowTest, PressingStartOpensTheFirstThrow)
     EXPECT_TRUE(state().TmrTempo.enabled);
     EXPECT_EQ(enabledTimers(), 1);
     EXPECT_EQ(game->history().lblPartita, "1");
+}
+
+// Every match starts clean, whatever the last one left on the window: the portrait and its
+// texts, the last result, counters and pictures go, and the model sees no previous throw.
+TEST_F(GameTest, EveryMatchStartsWithTheLastOneCleared)
+{
+    startUp();
+    const auto startAndCheck = [&](const char* after) {
+        SCOPED_TRACE(after);
+        sounds.clear();
+        random.pick(1, 4);
+        game->StartMatch();
+        EXPECT_EQ(sounds.played(), std::vector<int>{14});
+        const std::pair<const char*, int> hidden[] = {
+            {"ImgVelbrano", -1}, {"lblScritteVarie", 38}, {"lblScritteVarie", 39}, {"lblScritteVarie", 40},
+            {"lblScritteVarie", 41}, {"lblPuntiPc", -1}, {"lblPuntiH", -1}, {"lblScritteVarie", 31},
+            {"lblScritteVarie", 32}, {"lblScritteVarie", 33}, {"ImgTempo", -1}, {"ImgPC", -1}, {"ImgH", -1},
+            {"lblPartiteVintePc", -1}, {"lblPartiteVinteH", -1}, {"cmdIniziaPartita", -1}};
+        for (const auto& [name, index] : hidden)
+            EXPECT_FALSE(shown(name, index)) << name << "(" << index << ")";
+        const std::pair<const char*, int> visible[] = {
+            {"lblScritteVarie", 42}, {"lblGo", -1}, {"ShpTempo", 1}, {"ShpTempo", 2}, {"ShpTempo", 3}};
+        for (const auto& [name, index] : visible)
+            EXPECT_TRUE(shown(name, index)) << name << "(" << index << ")";
+        EXPECT_EQ(scene()("lblGo").text, "Gioca!");
+        EXPECT_EQ(scene()("lblPuntiH").text, "0");
+        EXPECT_EQ(scene()("lblPuntiPc").text, "0");
+        // The throw's fields and the model's choice, as the test panel shows them.
+        for (const char* field : {"lblGiocoPCVecchio", "lblGiocoPC", "lblGiocaPC", "lblGiocoHVecchio", "lblGiocoH",
+                                  "lblPrevista", "lblEsitoVecchio", "lblEsito", "lblSceltaFinale"})
+            EXPECT_EQ(scene()(field).text, "") << field;
+    };
+
+    startAndCheck("start-up");
+    state().lblPuntiH = "9";
+    throwMoves(2, "1", 1, 2); // won with a click: the throw's fields are all filled
+    EXPECT_EQ(state().lblEsitoVecchio, "V");
+    savedFiles();
+    startAndCheck("a match won with a click");
+    state().lblPuntiPc = "9";
+    runOut(1); // lost to the clock: the alarm clock stays up
+    EXPECT_TRUE(shown("ImgTempo"));
+    savedFiles();
+    startAndCheck("a match lost to the clock");
+
+    // The first click of the new match counts the move alone, no transition.
+    const OpponentModel before = game->model();
+    sounds.clear();
+    throwMoves(3, "1", 1, 12);
+    EXPECT_EQ(sounds.played(), std::vector<int>{1});
+    EXPECT_EQ(game->model().lblStato, before.lblStato);
+    EXPECT_EQ(game->model().lblIniziali(3).text, "3");
 }
 
 TEST(OpeningSound, TheDrawOfFourChoosesAmongTheFourOpeners)
@@ -74,6 +125,7 @@ TEST_F(ThrowTest, FirstThrowIsChosenFromTheMoveCountsAndFillsTheThrowFields)
     EXPECT_EQ(state().lblGiocoPCVecchio, "3");
     EXPECT_EQ(state().lblEsitoVecchio, "V");
     EXPECT_FALSE(shown("lblScritteVarie", 42));
+    EXPECT_EQ(sounds.played(), std::vector<int>{0});
 }
 
 TEST_F(ThrowTest, RockAgainstScissorsGivesTheHumanAPoint)
@@ -126,7 +178,8 @@ TEST_F(ThrowTest, DrawsPlayTheSoundOfTheirMove)
         sounds.clear();
         throwMoves(move, std::to_string(move));
         EXPECT_EQ(sounds.played(), std::vector<int>{19 + move});
-        fire(TimerId::Gioca);
+        nextThrow();
+        EXPECT_EQ(sounds.played(), (std::vector<int>{19 + move, 14}));
     }
 }
 
@@ -141,15 +194,19 @@ TEST_F(ThrowTest, TheTenthPointsPlayTheirOwnSounds)
         EXPECT_EQ(state().lblVittoria, "H");
         random.pick(1, 4);
         game->StartMatch();
+        EXPECT_EQ(sounds.played(), (std::vector<int>{c.sound, 14}));
     }
     for (const Case& c : {Case{6, 12, 18}, Case{7, 12, 19}}) {
         state().lblPuntiPc = "9";
         sounds.clear();
         throwMoves(1, "2", c.draw, c.n);
         EXPECT_EQ(sounds.played(), std::vector<int>{c.sound});
+        EXPECT_EQ(state().lblVittoria, "Pc");
         random.pick(1, 4);
         game->StartMatch();
+        EXPECT_EQ(sounds.played(), (std::vector<int>{c.sound, 14}));
     }
+    savedFiles(); // four matches ended; the bytes of a save are checked with the match's end
 }
 
 TEST_F(ThrowTest, TheComputersTenthPointEndsTheMatch)
@@ -164,11 +221,13 @@ TEST_F(ThrowTest, TheComputersTenthPointEndsTheMatch)
     EXPECT_EQ(enabledTimers(), 0);
     EXPECT_EQ(state().GiocaH, "No");
     EXPECT_EQ(game->history().lblPartiteVintePc, "1");
+    EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"-10\"\r\n255\r\n\"1\"\r\n");
 }
 
 TEST_F(ThrowTest, EveryResolvedThrowResetsTheCountdown)
 {
     for (int ticks = 0; ticks <= 3; ++ticks) {
+        sounds.clear();
         for (int t = 0; t < ticks; ++t)
             fire(TimerId::Tempo);
         throwMoves(1, "1");
@@ -177,7 +236,10 @@ TEST_F(ThrowTest, EveryResolvedThrowResetsTheCountdown)
             EXPECT_FALSE(shown("ShpTempo", k));
         EXPECT_FALSE(shown("lblGo"));
         EXPECT_FALSE(state().TmrTempo.enabled);
-        fire(TimerId::Gioca);
+        nextThrow();
+        std::vector<int> expected(static_cast<std::size_t>(ticks), 13);
+        expected.insert(expected.end(), {20, 14});
+        EXPECT_EQ(sounds.played(), expected) << ticks;
     }
 }
 
@@ -185,10 +247,10 @@ TEST_F(ThrowTest, TheNextThrowOpensWithPicturesAndCountersHidden)
 {
     throwMoves(2, "1");
     sounds.clear();
-    random.pick(2, 4);
-    fire(TimerId::Gioca);
+    nextThrow(2);
     EXPECT_EQ(state().GiocaH, "Sì");
-    EXPECT_FALSE(shown("ImgH") || shown("ImgPC") || shown("lblPuntiH") || shown("lblPuntiPc"));
+    EXPECT_FALSE(shown("ImgH") || shown("ImgPC") || shown("lblPuntiH") || shown("lblPuntiPc") ||
+                 shown("lblScritteVarie", 33));
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(shown("ShpTempo", k));
     EXPECT_TRUE(shown("lblGo"));
@@ -231,12 +293,12 @@ TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
     EXPECT_EQ(state().lblGiocoH, "");
 
     sounds.clear();
-    random.pick(4, 4);
-    fire(TimerId::Riprendi);
+    resume(4);
     EXPECT_EQ(state().GiocaH, "Sì");
     EXPECT_EQ(scene()("lblGo").text, "Gioca!");
     EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
-    EXPECT_FALSE(shown("ImgTempo") || shown("lblPuntiPc") || shown("lblPuntiH"));
+    EXPECT_TRUE(shown("lblGo"));
+    EXPECT_FALSE(shown("ImgTempo") || shown("lblPuntiPc") || shown("lblPuntiH") || shown("lblScritteVarie", 33));
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(shown("ShpTempo", k));
     EXPECT_EQ(sounds.played(), std::vector<int>{25});
@@ -251,21 +313,43 @@ TEST_F(ThrowTest, TheOtherTimeoutMessage)
     random.pick(1, 2);
     fire(TimerId::Tempo);
     EXPECT_EQ(scene()("lblGo").text, "Troppo tardi!");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{13, 13, 13, 15}));
 }
 
 TEST_F(ThrowTest, ATimeoutOnTheFirstThrowLeavesTheModelsFieldsAlone)
 {
     const OpponentModel model = game->model();
-    for (int t = 0; t < 4; ++t)
-        fire(TimerId::Tempo);
+    runOut();
     EXPECT_EQ(state().lblEsitoVecchio, "");
     EXPECT_EQ(state().lblGiocoH, "");
     EXPECT_EQ(game->model(), model);
     EXPECT_FALSE(shown("lblScritteVarie", 42));
-    fire(TimerId::Riprendi);
-    throwMoves(2, "3");
+    resume();
+    throwMoves(2, "3", 1, 12);
     EXPECT_EQ(game->model().lblSceltaFinale, ""); // still the first throw for the model
     EXPECT_EQ(game->model().lblIniziali(2).text, "3");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{13, 13, 13, 15, 14, 1}));
+}
+
+// A timeout between two clicks changes none of the fields the model reads at the next click,
+// nor the model itself: the next click is still related to the last resolved throw.
+TEST_F(ThrowTest, ATimeoutAfterAResolvedThrowKeepsItForTheModel)
+{
+    throwMoves(2, "1");
+    nextThrow();
+    const MatchState before = state();
+    const OpponentModel model = game->model();
+    runOut();
+    for (const auto field : {&MatchState::lblGiocoH, &MatchState::lblGiocoPC, &MatchState::lblEsito,
+                             &MatchState::lblGiocoHVecchio, &MatchState::lblGiocoPCVecchio,
+                             &MatchState::lblEsitoVecchio, &MatchState::lblVolte})
+        EXPECT_EQ(state().*field, before.*field);
+    EXPECT_EQ(game->model(), model);
+    resume();
+    throwMoves(2, "3", 1, 12); // rock again after the won throw on the computer's scissors: ">"
+    EXPECT_NE(game->model().lblSceltaFinale, "");
+    EXPECT_EQ(game->model().lblStato(1).text, "3");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{0, 14, 13, 13, 13, 15, 14, 1}));
 }
 
 TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
@@ -279,6 +363,7 @@ TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
     EXPECT_EQ(state().lblPuntiPc, "10");
     EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
     EXPECT_EQ(sounds.played(), std::vector<int>{19});
+    EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"-10\"\r\n255\r\n\"1\"\r\n");
     EXPECT_EQ(state().lblVittoria, "Pc");
     EXPECT_FALSE(state().TmrRiprendi.enabled);
     EXPECT_EQ(enabledTimers(), 0);
@@ -287,15 +372,20 @@ TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
 
 TEST_F(ThrowTest, TenTimeoutsLoseZeroToTen)
 {
+    std::vector<int> expected;
     for (int point = 1; point <= 10; ++point) {
-        for (int t = 0; t < 4; ++t)
-            fire(TimerId::Tempo);
-        if (point < 10)
-            fire(TimerId::Riprendi);
+        runOut(2);
+        if (point < 10) {
+            resume();
+            expected.insert(expected.end(), {13, 13, 13, 15, 14});
+        }
     }
+    expected.insert(expected.end(), {13, 13, 13, 18});
+    EXPECT_EQ(sounds.played(), expected);
     EXPECT_EQ(state().lblPuntiH, "0");
     EXPECT_EQ(state().lblPuntiPc, "10");
     EXPECT_EQ(game->history().entries(1).lblPosizione, "-10");
+    EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"-10\"\r\n255\r\n\"1\"\r\n");
     EXPECT_EQ(enabledTimers(), 0);
 }
 
@@ -313,6 +403,8 @@ TEST_F(ThrowTest, ThePromptKeepsTheColourOfTheLastResult)
     random.pick(1, 4);
     game->StartMatch();
     EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
+    EXPECT_EQ(sounds.played(), (std::vector<int>{18, 14, 16, 14}));
+    savedFiles(); // the bytes of a save are checked with the match's end
 }
 
 TEST_F(ThrowTest, EventsOutsideTheirStateAreIgnored)
@@ -355,9 +447,8 @@ TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
         EXPECT_LE(enabledTimers(), 1);
         if (state().TmrGioca.enabled) {
             sounds.clear();
-            fire(TimerId::Gioca);
-            ASSERT_EQ(sounds.played().size(), 1u);
-            EXPECT_TRUE(IsOpening(sounds.played()[0]));
+            nextThrow(3);
+            EXPECT_EQ(sounds.played(), std::vector<int>{24});
             EXPECT_EQ(enabledTimers(), 1);
         }
     }
@@ -365,6 +456,7 @@ TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
     EXPECT_EQ(state().lblPuntiPc, "2");
     EXPECT_EQ(scene()("lblGo").text, "Hai vinto!");
     EXPECT_EQ(game->history().entries(1).lblPosizione, "8");
+    EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"8\"\r\n49152\r\n\"1\"\r\n");
     EXPECT_EQ(enabledTimers(), 0);
 }
 
@@ -372,7 +464,8 @@ TEST_F(ThrowTest, TheTimerServiceHearsEveryChange)
 {
     timers.changes.clear();
     throwMoves(2, "1");
-    fire(TimerId::Gioca);
+    nextThrow();
+    EXPECT_EQ(sounds.played(), (std::vector<int>{0, 14}));
     const std::vector<std::pair<TimerId, bool>> expected = {
         {TimerId::Tempo, false}, {TimerId::Gioca, true}, {TimerId::Gioca, false}, {TimerId::Tempo, true}};
     EXPECT_EQ(timers.changes, expected);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,26 +28,26 @@ struct TextRow {
     int index;
     K kind;
     Rect rect;
-    const char* text;
+    std::optional<std::string> text; // none: the author's own words, free to change
     Color fore, back;
     bool opaque;
     Font font;
     bool border, visible;
 };
 
-const TextRow kTextRows[] = {
+// Every label and button of the window: the rows of the design tables, the arrays written out
+// from the rules the tables give for them.
+std::vector<TextRow> TextRows()
+{
+    std::vector<TextRow> rows = {
     // Region A: the axes and the corner spot
-    {"lblIsto", 1, K::Label, {420, 3360, 330, 330}, "+1", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
-    {"lblIsto", 10, K::Label, {420, 525, 330, 330}, "+10", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
-    {"lblIsto", 11, K::Label, {420, 3675, 330, 330}, "-1", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
-    {"lblIsto", 20, K::Label, {420, 6510, 330, 330}, "-10", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
-    {"lblGiocate", 1, K::Label, {840, 6930, 330, 330}, "1", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
-    {"lblGiocate", 20, K::Label, {6825, 6930, 330, 330}, "20", 0, 0xE4F3FE, true, {"Arial", 8.25f, false}, true, true},
     {"lblApriMemoria", -1, K::Label, {420, 6930, 330, 330}, "", 0, 0xFFFFFF, false, kDefault, false, true},
     // Region B
-    {"lblScritteVarie", 35, K::Label, {7665, 1890, 7155, 330}, nullptr, 0x0000C0, 0xFFFFFF, false, {"Arial", 12, true}, false, true},
+    {"lblScritteVarie", 34, K::Label, {7665, 1575, 7155, 330}, std::nullopt, 0, 0xFFFFFF, false, {"Arial", 11.25f, true}, false, true},
+    {"lblScritteVarie", 35, K::Label, {7665, 1890, 7155, 330}, std::nullopt, 0x0000C0, 0xFFFFFF, false, {"Arial", 12, true}, false, true},
     {"lblEsc", -1, K::Label, {14175, 1850, 645, 330}, "Esc", 0, 0xFFFFFF, false, {"Arial", 11.25f, true}, false, true},
     // Region C
+    {"lblPuntiH", -1, K::Label, {13020, 5355, 540, 540}, "9", 0, 0xC0FFFF, true, kArial18, true, false},
     {"lblPuntiPc", -1, K::Label, {13020, 4095, 540, 540}, "0", 0, 0xC0FFFF, true, kArial18, true, false},
     {"lblScritteVarie", 31, K::Label, {8190, 4770, 1905, 540}, "Vittorie", 0, 0xC0C0FF, false, kArial18, false, true},
     {"lblScritteVarie", 32, K::Label, {8190, 4770, 1905, 540}, "Vittorie", 0, 0xC0FFC0, false, kArial18, false, true},
@@ -56,48 +57,73 @@ const TextRow kTextRows[] = {
     {"lblScritteVarie", 42, K::Label, {9555, 4750, 3480, 645}, "Partita n. ", 0xFFFFFF, 0xFFFFFF, false, kArial18, false, true},
     {"lblScritteVarie", 41, K::Label, {11865, 6510, 2640, 225}, "- matematico e statistico -", 0, 0xFFFFFF, false,
      {"Arial", 8.25f, false}, false, true},
-    {"lblScritteVarie", 40, K::Label, {11865, 6300, 2640, 225}, nullptr, 0, 0xFFFFFF, false, {"Arial", 8.25f, true}, false, true},
+    {"lblScritteVarie", 40, K::Label, {11865, 6300, 2640, 225}, std::nullopt, 0, 0xFFFFFF, false, {"Arial", 8.25f, true}, false, true},
+    {"lblScritteVarie", 39, K::Label, {11865, 6090, 2640, 225}, std::nullopt, 0, 0xFFFFFF, false, {"Arial", 8.25f, true}, false, true},
+    {"lblScritteVarie", 38, K::Label, {8190, 3465, 3270, 3480}, std::nullopt, 0, 0xFFFFFF, false, {"Times New Roman", 12, true}, false, true},
     // Region D
     {"lblGo", -1, K::Label, {8190, 10500, 6105, 540}, "Gioca!", 0, 0xC0FFC0, true, {"MS Sans Serif", 18, true}, true, false},
     {"lblClicca", 3, K::Label, {12390, 8400, 1905, 1905}, "", 0, 0xFFFFFF, false, kDefault, true, true},
+    {"lblClicca", 2, K::Label, {10290, 8400, 1905, 1905}, "", 0, 0xFFFFFF, false, kDefault, true, true},
     {"lblClicca", 1, K::Label, {8190, 8400, 1905, 1905}, "", 0, 0xFFFFFF, false, kDefault, true, true},
     {"cmdIniziaPartita", -1, K::Button, {10290, 7455, 1905, 750}, "Inizia Partita!", 0, 0xC0FFC0, true,
      {"Arial", 9.75f, true}, false, true},
     // Region E
     {"lblScritteVarie", 36, K::Label, {525, 7980, 6525, 330}, "- Regole del Gioco -", 0x0000C0, 0xFFFFFF, false,
      {"Times New Roman", 12, true}, false, true},
-    {"lblScritteVarie", 43, K::Label, {945, 8400, 5685, 2535}, nullptr, 0, 0xFFFFFF, false, {"Times New Roman", 12, false}, false, true},
+    {"lblScritteVarie", 43, K::Label, {945, 8400, 5685, 2535}, std::nullopt, 0, 0xFFFFFF, false, {"Times New Roman", 12, false}, false, true},
     // The test panel, places relative to it
     {"lblScritteVarie", 50, K::Label, {105, 160, 6525, 330}, "Finestra nascosta dei Test - Gioco di Velbrano", 0x0000C0,
      0xF0F0F0, true, {"Arial", 12, true}, false, true},
     {"lblGiocoPCVecchio", -1, K::Label, {525, 630, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
+    {"lblGiocoPC", -1, K::Label, {1155, 630, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
+    {"lblGiocoHVecchio", -1, K::Label, {525, 1155, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
+    {"lblGiocoH", -1, K::Label, {1155, 1155, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
+    {"lblEsitoVecchio", -1, K::Label, {525, 1785, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
     {"lblGiocaPC", -1, K::Label, {1785, 630, 435, 435}, "", 0, 0x8080FF, true, {"Arial", 14.25f, true}, false, true},
     {"lblPrevista", -1, K::Label, {1785, 1155, 435, 435}, "", 0, 0xC0FFC0, true, {"Arial", 14.25f, true}, false, true},
     {"lblEsito", -1, K::Label, {1155, 1785, 435, 435}, "", 0, 0xFFFFFF, true, {"Arial", 14.25f, true}, false, true},
     {"lblSceltaFinale", -1, K::Label, {1785, 1785, 435, 435}, "", 0, 0xC0C0FF, true, {"Arial", 14.25f, true}, false, true},
+    {"lblIniziali", 1, K::Label, {3360, 630, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
+    {"lblIniziali", 2, K::Label, {4305, 630, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
     {"lblIniziali", 3, K::Label, {5250, 630, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
     {"lblGruppo", 1, K::Label, {3045, 1050, 225, 225}, "V", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
     {"lblGruppo", 4, K::Label, {3045, 1470, 225, 225}, "P", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
     {"lblGruppo", 7, K::Label, {3045, 1890, 225, 225}, "S", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
-    {"lblStato", 2, K::Label, {4305, 1050, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
-    {"lblStato", 10, K::Label, {3360, 1470, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
-    {"lblStato", 21, K::Label, {5250, 1890, 855, 225}, "2", 0, 0xFFFFFF, true, {"Arial", 9.75f, true}, false, true},
+    {"lblProvv", 1, K::Label, {3360, 2415, 855, 225}, "0", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
     {"lblProvv", 2, K::Label, {4305, 2415, 855, 225}, "0", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
+    {"lblProvv", 3, K::Label, {5250, 2415, 855, 225}, "0", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
     {"lblNCas", -1, K::Label, {2520, 2835, 750, 225}, "", 0, 0xC0C0FF, true, {"Arial", 9.75f, true}, false, true},
     {"lblTotaleStato", -1, K::Label, {3360, 2835, 2745, 225}, "6", 0, 0xFFFFFF, true, {"MS Sans Serif", 9.75f, true}, false, true},
     {"cmdOk", -1, K::Button, {735, 2520, 1170, 645}, "Ok!", 0, 0xC0FFC0, true, kDefault, false, true},
 };
+    const Font axis{"Arial", 8.25f, false};
+    for (int k = 1; k <= 20; ++k) {
+        const float row = k <= 10 ? 3675.0f - 315.0f * k : 3360.0f + 315.0f * (k - 10);
+        const std::string axisText = (k <= 10 ? "+" : "-") + std::to_string(k <= 10 ? k : k - 10);
+        rows.push_back({"lblIsto", k, K::Label, {420, row, 330, 330}, axisText, 0, 0xE4F3FE, true, axis, true, true});
+        rows.push_back({"lblGiocate", k, K::Label, {840.0f + 315.0f * (k - 1), 6930, 330, 330}, std::to_string(k), 0,
+                        0xE4F3FE, true, axis, true, true});
+    }
+    // The three live groups of the model: counters 1-3, 10-12 and 19-21, one row each.
+    const float columns[] = {3360, 4305, 5250};
+    const float groupTops[] = {1050, 1470, 1890};
+    for (int g = 0; g < 3; ++g)
+        for (int r = 1; r <= 3; ++r)
+            rows.push_back({"lblStato", 9 * g + r, K::Label, {columns[r - 1], groupTops[g], 855, 225}, "2", 0, 0xFFFFFF,
+                            true, {"Arial", 9.75f, true}, false, true});
+    return rows;
+}
 
 TEST(DesignScene, LabelsAndButtonsHoldTheirDesignValues)
 {
     const Scene s = DesignScene();
-    for (const TextRow& row : kTextRows) {
+    for (const TextRow& row : TextRows()) {
         const Element& e = s(row.name, row.index);
         SCOPED_TRACE(describe(e));
         EXPECT_EQ(e.kind, row.kind);
         EXPECT_EQ(e.rect, row.rect);
         if (row.text) {
-            EXPECT_EQ(e.text, row.text);
+            EXPECT_EQ(e.text, *row.text);
         }
         EXPECT_EQ(e.fore, row.fore);
         if (row.opaque || row.back != 0xFFFFFF) { // a transparent label's unpainted colour matters only where given
@@ -126,18 +152,12 @@ struct ShapeRow {
 constexpr auto Rc = ShapeForm::Rectangle;
 constexpr auto Ci = ShapeForm::Circle;
 
-const ShapeRow kShapeRows[] = {
+// Every shape and picture of the window, the arrays written out from their rules.
+std::vector<ShapeRow> ShapeRows()
+{
+    std::vector<ShapeRow> rows = {
     {"ShpVari", 0, K::Shape, {840, 525, 6315, 3165}, Rc, true, 0xC0FFC0, "", false, true},
     {"ShpVari", 1, K::Shape, {840, 3675, 6315, 3165}, Rc, true, 0xC0C0FF, "", false, true},
-    {"ShpVari", 2, K::Shape, {990, 525, 330, 6315}, Rc, false, 0, "", false, true},
-    {"ShpVari", 11, K::Shape, {6660, 525, 330, 6315}, Rc, false, 0, "", false, true},
-    {"ShpVari", 12, K::Shape, {840, 680, 6315, 330}, Rc, false, 0, "", false, true},
-    {"ShpVari", 17, K::Shape, {840, 3833, 6315, 330}, Rc, false, 0, "", false, true},
-    {"ShpVari", 21, K::Shape, {840, 6353, 6315, 330}, Rc, false, 0, "", false, true},
-    {"ShpVittorie", 1, K::Shape, {840, 3360, 330, 330}, Ci, true, 0x00C000, "", false, false},
-    {"ShpVittorie", 10, K::Shape, {3675, 525, 330, 330}, Ci, true, 0x00C000, "", false, false},
-    {"ShpVittorie", 11, K::Shape, {3990, 3675, 330, 330}, Ci, true, 0x0000FF, "", false, false},
-    {"ShpVittorie", 20, K::Shape, {6825, 6510, 330, 330}, Ci, true, 0x0000FF, "", false, false},
     {"ShpVari", 22, K::Shape, {7560, 525, 7365, 1800}, Rc, true, 0xE4F3FE, "", false, true},
     {"ImgVari", -1, K::Picture, {7560, 630, 7365, 855}, Rc, false, 0, ":/art/titolo.png", false, true},
     {"Shape5", 0, K::Shape, {14175, 1785, 645, 435}, Rc, true, 0xFFFFFF, "", false, true},
@@ -150,15 +170,29 @@ const ShapeRow kShapeRows[] = {
     {"ImgSimbolo", 2, K::Picture, {10290, 8400, 1905, 1905}, Rc, false, 0, ":/art/simbolo2.png", true, true},
     {"ImgSimbolo", 3, K::Picture, {12390, 8400, 1905, 1905}, Rc, false, 0, ":/art/simbolo3.png", true, true},
     {"ShpTempo", 3, K::Shape, {10290, 7560, 540, 540}, Ci, true, 0xC0C0FF, "", false, false},
+    {"ShpTempo", 2, K::Shape, {10965, 7560, 540, 540}, Ci, true, 0xC0C0FF, "", false, false},
     {"ShpTempo", 1, K::Shape, {11655, 7560, 540, 540}, Ci, true, 0xC0C0FF, "", false, false},
     {"ShpVari", 24, K::Shape, {420, 7665, 6735, 3375}, Rc, true, 0xE4F3FE, "", false, true},
     {"ShpVari", 25, K::Shape, {525, 7770, 6525, 3165}, Rc, false, 0, "", false, true},
 };
+    // The chart: ten vertical and ten horizontal grid rectangles, and the twenty markers.
+    for (int k = 2; k <= 11; ++k)
+        rows.push_back({"ShpVari", k, K::Shape, {990.0f + 630.0f * (k - 2), 525, 330, 6315}, Rc, false, 0, "", false, true});
+    const float gridTops[] = {680, 1310, 1940, 2570, 3195, 3833, 4463, 5093, 5723, 6353};
+    for (int k = 12; k <= 21; ++k)
+        rows.push_back({"ShpVari", k, K::Shape, {840, gridTops[k - 12], 6315, 330}, Rc, false, 0, "", false, true});
+    for (int k = 1; k <= 20; ++k) {
+        const float row = k <= 10 ? 3675.0f - 315.0f * k : 3360.0f + 315.0f * (k - 10);
+        rows.push_back({"ShpVittorie", k, K::Shape, {840.0f + 315.0f * (k - 1), row, 330, 330}, Ci, true,
+                        k <= 10 ? 0x00C000u : 0x0000FFu, "", false, false});
+    }
+    return rows;
+}
 
 TEST(DesignScene, ShapesAndPicturesHoldTheirDesignValues)
 {
     const Scene s = DesignScene();
-    for (const ShapeRow& row : kShapeRows) {
+    for (const ShapeRow& row : ShapeRows()) {
         const Element& e = s(row.name, row.index);
         SCOPED_TRACE(describe(e));
         EXPECT_EQ(e.kind, row.kind);
@@ -248,6 +282,21 @@ TEST(DesignScene, HoldsEveryElementOnce)
         expected += indices.size();
     }
     EXPECT_EQ(s.elements.size(), expected) << "an element the design does not list";
+}
+
+// The two tables above between them hold a row for every element but the test panel itself.
+TEST(DesignScene, TheTablesHoldARowForEveryElement)
+{
+    std::set<std::pair<std::string, int>> rows;
+    for (const TextRow& row : TextRows())
+        EXPECT_TRUE(rows.insert({row.name, row.index}).second) << "two rows for " << row.name << "(" << row.index << ")";
+    for (const ShapeRow& row : ShapeRows())
+        EXPECT_TRUE(rows.insert({row.name, row.index}).second) << "two rows for " << row.name << "(" << row.index << ")";
+    for (const Element& e : DesignScene().elements) {
+        if (e.name != "FraNascosta") {
+            EXPECT_TRUE(rows.count({e.name, e.index})) << "no design row for " << describe(e);
+        }
+    }
 }
 
 TEST(DesignScene, MarkersSitOnTheRowsOfTheirAxisLabels)

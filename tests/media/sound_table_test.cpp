@@ -79,6 +79,46 @@ std::string Riff(const std::string& chunks)
     return "RIFF" + Field(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
 }
 
+// The sound players' files by index, written out here rather than taken from the game's own
+// table, so that two files swapped there cannot go unseen.
+const char* const kSoundFiles[26] = {
+    "Ding.wav",      // 0: the human's point
+    "NO01.wav",      // 1 to 12: the computer's point, by the draw of twelve
+    "NO02.wav",
+    "NO03.wav",
+    "NO04.wav",
+    "NO05.wav",
+    "NO06.wav",
+    "NO07.wav",
+    "NO08.wav",
+    "NO09.wav",
+    "NO10.wav",
+    "NO11.wav",
+    "NO12.wav",
+    "Tic.wav",        // 13: a circle of the countdown goes
+    "Gioca.wav",      // 14: a throw opens, draw of four 1
+    "Sveglia.wav",    // 15: the throw ran out
+    "Vittoria1.wav",  // 16: start-up, and the human's tenth point
+    "Vittoria2.wav",  // 17: the human's tenth point
+    "Sconfitta1.wav", // 18: the computer's tenth point, draw 1 to 6
+    "Sconfitta2.wav", // 19: the computer's tenth point, draw 7 to 12
+    "Forbice.wav",    // 20: a draw on scissors
+    "Sasso.wav",      // 21: a draw on rock
+    "Carta.wav",      // 22: a draw on paper
+    "Gioca2.wav",     // 23: a throw opens, draw of four 2
+    "Gioca3.wav",     // 24: a throw opens, draw of four 3
+    "Click.wav",      // 25: a throw opens, draw of four 4
+};
+
+TEST(SoundTable, EveryPlayerHasItsOwnFile)
+{
+    ASSERT_EQ(SoundTable.size(), 26u);
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(SoundTable[static_cast<std::size_t>(i)], kSoundFiles[i]) << "player " << i;
+        EXPECT_EQ(SoundPath("/base", i), "/base/Velbrano/Suoni/"s + kSoundFiles[i]) << "player " << i;
+    }
+}
+
 const std::string kSamples(400, '\x10');
 const std::string kGoodWav = Riff(Fmt(1, 1, 22050, 16) + Chunk("data", kSamples));
 
@@ -89,7 +129,7 @@ TEST(OpenSounds, BindsAllThenOpensAndRewindsEachInIndexOrder)
 
     ASSERT_EQ(players.calls.size(), 26u * 3);
     for (int i = 0; i < 26; ++i) {
-        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, "bind " + SoundPath("/base", i)}));
+        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, "bind /base/Velbrano/Suoni/"s + kSoundFiles[i]}));
         EXPECT_EQ(players.calls[26 + 2 * i], (RecordingPlayers::Call{i, "Open"}));
         EXPECT_EQ(players.calls[26 + 2 * i + 1], (RecordingPlayers::Call{i, "Prev"}));
     }
@@ -102,7 +142,7 @@ TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
     TempDir dir;
     const fs::path sounds = dir.path() / "Velbrano" / "Suoni";
     fs::create_directories(sounds);
-    for (const auto name : SoundTable)
+    for (const char* name : kSoundFiles)
         WriteFile(sounds / name, kGoodWav);
 
     for (const std::string& base : {dir.path().string(), dir.path().string() + "/"}) {
@@ -111,8 +151,8 @@ TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
         OpenSounds(players, base);
         for (int i = 0; i < 26; ++i) {
             const std::string path = players.calls.at(i).what.substr(5);
-            EXPECT_EQ(path, UnderBase(base, "/Velbrano/Suoni/") + std::string(SoundTable[i]));
-            EXPECT_TRUE(fs::equivalent(path, sounds / SoundTable[i])) << path;
+            EXPECT_EQ(path, UnderBase(base, "/Velbrano/Suoni/") + kSoundFiles[i]);
+            EXPECT_TRUE(fs::equivalent(path, sounds / kSoundFiles[i])) << path;
         }
     }
     EXPECT_EQ(SoundPath("/opt/", 13), "/opt/" + UnderBase("", "/Velbrano/Suoni/Tic.wav"));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,6 +135,8 @@ protected:
         screen.height = static_cast<float>(GetParam().height * 15);
         game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
         game->StartUp(1, [this] { return folder.str(); });
+        EXPECT_EQ(sounds.played(), std::vector<int>{16});
+        sounds.clear();
         view = std::make_unique<SceneView>(*game);
         view->setFailureHandler([this](const QString& message) { failures.push_back(message); });
         view->resize(view->sizeHint());
@@ -178,6 +181,53 @@ TEST_P(SceneViewTest, RegionsShowTheirColours)
         const auto p = ShowingPoint(scene(), s.name, s.index);
         ASSERT_TRUE(p) << s.name << "(" << s.index << ") is covered everywhere";
         EXPECT_EQ(image.pixelColor(*p), Rgb(s.colour)) << s.name << "(" << s.index << ") at " << p->x() << "," << p->y();
+    }
+}
+
+// The countdown's circles are drawn round, also where scaling has made their box wider than
+// tall: filled in the middle, bare in the corners and at the ends of a wide box.
+TEST_P(SceneViewTest, CirclesStayRound)
+{
+    random.pick(1, 4);
+    click("cmdIniziaPartita");
+    EXPECT_EQ(sounds.played(), std::vector<int>{14});
+    const QImage image = render();
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("ShpTempo(" + std::to_string(k) + ")");
+        const QRect r = PixelRect(scene().windowRect(scene().find("ShpTempo", k)));
+        EXPECT_EQ(image.pixelColor(r.center()), Rgb(colors::LightRed));
+        EXPECT_NE(image.pixelColor(r.left() + 2, r.top() + 2), Rgb(colors::LightRed));
+        EXPECT_NE(image.pixelColor(r.right() - 2, r.bottom() - 2), Rgb(colors::LightRed));
+        if (r.width() > r.height() + 8) {
+            EXPECT_NE(image.pixelColor(r.left() + 2, r.center().y()), Rgb(colors::LightRed));
+            EXPECT_NE(image.pixelColor(r.right() - 2, r.center().y()), Rgb(colors::LightRed));
+        }
+    }
+}
+
+// The design's faces are drawn in the Liberation faces that share their metrics, so texts
+// wrap where the design expects: Times New Roman in the serif face, Arial and MS Sans Serif in
+// the sans face. A point is 20 twips and a pixel 15.
+TEST(QtFontOf, TheDesignFacesBecomeTheirLiberationFaces)
+{
+    struct Case {
+        Font font;
+        const char* family;
+        int pixels;
+    };
+    const Case cases[] = {
+        {{"Times New Roman", 12, true}, "Liberation Serif", 16},
+        {{"Times New Roman", 12, false}, "Liberation Serif", 16},
+        {{"Arial", 8.25f, false}, "Liberation Sans", 11},
+        {{"Arial", 18, true}, "Liberation Sans", 24},
+        {{"MS Sans Serif", 9.75f, true}, "Liberation Sans", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font.face + " " + std::to_string(c.font.size));
+        const QFont font = QtFontOf(c.font);
+        EXPECT_EQ(QFontInfo(font).family(), c.family); // the face actually drawn
+        EXPECT_EQ(font.pixelSize(), c.pixels);
+        EXPECT_EQ(font.bold(), c.font.bold);
     }
 }
 
@@ -231,8 +281,10 @@ TEST_P(SceneViewTest, PreloadedPicturesDrawTheSame)
 TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
 {
     showWindow();
+    random.pick(1, 4);
     click("cmdIniziaPartita"); // hides the portrait, so the play box lies bare
     ASSERT_FALSE(scene()("ImgVelbrano").visible);
+    EXPECT_EQ(sounds.played(), std::vector<int>{14});
 
     QImage blue(4, 4, QImage::Format_RGB32);
     blue.fill(Qt::blue);
@@ -284,10 +336,15 @@ TEST_P(SceneViewTest, CornerSpotTogglesTheTestPanel)
 TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
 {
     showWindow();
+    random.pick(1, 4);
     click("cmdIniziaPartita");
     EXPECT_EQ(game->state().GiocaH, "Sì");
+    random.pick(3, 6);  // the model predicts rock and plays paper
+    random.pick(1, 12); // the computer's point: its taunt
     click("lblClicca", 2);
     EXPECT_EQ(game->state().lblGiocoH, "2");
+    EXPECT_EQ(game->state().lblGiocoPC, "3");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 1}));
 
     click("lblApriMemoria");
     ASSERT_TRUE(scene()("FraNascosta").visible);
@@ -300,6 +357,7 @@ TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
 // full repaint draws.
 TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
 {
+    random.allowAnyDraw(); // two long matches: what is drawn does not matter, only what is shown
     showWindow();
     QCoreApplication::processEvents();
     const auto onScreen = [this] {
@@ -351,6 +409,7 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
         }
     }
     EXPECT_TRUE(scene()("cmdIniziaPartita").visible) << "the match of timeouts did not end";
+    sounds.clear();
 }
 
 // "Esc" closes the window at once and nothing reaches the game afterwards; the Escape key
@@ -375,6 +434,7 @@ TEST_P(SceneViewTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
 TEST_P(SceneViewTest, FailedSaveEndsTheRun)
 {
     showWindow();
+    random.pick(1, 4);
     click("cmdIniziaPartita");
     // The folder becomes a plain file, so no save can succeed, not even as root.
     std::filesystem::rename(folder.path() / "Velbrano", folder.path() / "moved");
@@ -382,7 +442,9 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
 
     game->state().lblPuntiPc = "9";
     game->state().lblTempo = "1";
+    random.pick(7, 12);
     view->tick(TimerId::Tempo); // the throw runs out and the computer's tenth point ends the match
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 19}));
 
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].contains("Partite.txt")) << failures[0].toStdString();
@@ -415,10 +477,13 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     view.resize(view.sizeHint());
     view.show();
 
+    random.pick(1, 4);
     LeftClick(view, Centre(game.scene(), "cmdIniziaPartita"));
     ASSERT_EQ(game.state().GiocaH, "Sì");
     EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
 
+    random.pick(3, 6); // the model plays paper
+    random.pick(1, 12);
     LeftClick(view, Centre(game.scene(), "lblClicca", 2));
     EXPECT_EQ(game.state().lblGiocoH, "2");
     EXPECT_EQ(game.state().GiocaH, "No");
@@ -426,6 +491,7 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     EXPECT_TRUE(timers.isRunning(TimerId::Gioca));
     EXPECT_EQ(timers.interval(TimerId::Gioca), 1500);
 
+    random.pick(2, 4);
     QElapsedTimer paused;
     paused.start();
     QDeadlineTimer deadline(10000);
@@ -437,6 +503,7 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
     EXPECT_TRUE(game.scene()("lblGo").visible);
     EXPECT_FALSE(game.scene()("ImgH").visible);
+    EXPECT_EQ(sounds.played(), (std::vector<int>{16, 14, 1, 23}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SceneViewTest,

@@ -101,6 +101,17 @@ TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
     EXPECT_EQ(scene()("lblProvv", 1).text, "2");
     EXPECT_EQ(scene()("lblTotaleStato").text, "6");
     EXPECT_EQ(scene()("lblSceltaFinale").text, game->model().lblSceltaFinale);
+    // The whole chain of the choice: rock predicted (">" after the computer's scissors) with
+    // the first draw of six, paper played against it, and the throw it made.
+    const std::pair<const char*, const char*> chain[] = {
+        {"lblGiocoPCVecchio", "3"}, {"lblGiocoPC", "3"}, {"lblGiocaPC", "3"},
+        {"lblGiocoHVecchio", "2"},  {"lblGiocoH", "2"},  {"lblPrevista", "2"},
+        {"lblEsitoVecchio", "S"},   {"lblEsito", "S"},   {"lblSceltaFinale", ">"},
+        {"lblNCas", "1"},           {"lblTotaleStato", "6"}};
+    for (const auto& [name, text] : chain)
+        EXPECT_EQ(scene()(name).text, text) << name;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(scene()("lblProvv", k).text, "2") << k;
 
     game->ToggleTestPanel();
     EXPECT_FALSE(shown("FraNascosta"));

@@ -416,6 +416,21 @@ TEST_F(ThrowTest, EventsOutsideTheirStateAreIgnored)
     game->TickRiprendi();
     EXPECT_EQ(state(), before);
     EXPECT_EQ(game->history().lblPartita, "1");
+
+    // The start button while a resolved throw or a timeout is shown.
+    throwMoves(2, "1");
+    const MatchState showingThrow = state();
+    game->StartMatch();
+    game->TickRiprendi();
+    EXPECT_EQ(state(), showingThrow);
+    nextThrow();
+    runOut();
+    const MatchState showingTimeout = state();
+    game->StartMatch();
+    game->TickGioca();
+    EXPECT_EQ(state(), showingTimeout);
+    EXPECT_EQ(game->history().lblPartita, "1");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{0, 14, 13, 13, 13, 15}));
 }
 
 // A whole match as the player meets it: sounds and pictures throw after throw, and never

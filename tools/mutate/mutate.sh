@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Breaks the game one line at a time and tells which breaks the fast tests do not catch.
+#
+#   tools/mutate/mutate.sh [options] [file under src/ ...]
+#
+# With no file, every .cpp and .h under src/. Each mutant (a changed operator or constant, a
+# negated condition, a removed statement, two neighbouring statements or table entries swapped)
+# is written into a copy of the tree, built incrementally and tested by the fast test programs,
+# engine first, until one of them fails. The repository's own files are never touched, so an
+# interrupted run leaves nothing behind but its working folder, which is removed on exit.
+#
+# Options:
+#   --jobs N          N copies of the tree mutated side by side (default 1), each building with
+#                     one core
+#   --sample N        N mutants drawn at random (seeded by --seed, default 1) instead of all
+#   --timeout S       seconds a test program may take before the mutant counts as timed out
+#                     (default 60)
+#   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
+#                     older tests against the same mutants
+#   --no-assertions   build with NDEBUG, as a release build does
+#   --out FILE        the report (default mutation-report.md in the current folder)
+#   --list            only list the mutants
+#   --keep            keep the working folder
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+command="tools/mutate/mutate.sh $*"
+jobs=1 sample=0 seed=1 timeout=60 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
+files=()
+while (($#)); do
+    case $1 in
+    --jobs) jobs=$2; shift 2 ;;
+    --sample) sample=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --timeout) timeout=$2; shift 2 ;;
+    --tests-from) testsFrom=$2; shift 2 ;;
+    --no-assertions) assertions=0; shift ;;
+    --out) out=$(realpath -m "$2"); shift 2 ;;
+    --list) listOnly=1; shift ;;
+    --keep) keep=1; shift ;;
+    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "mutate.sh: unknown option $1" >&2; exit 2 ;;
+    *) files+=("$1"); shift ;;
+    esac
+done
+
+cd "$root"
+if ((${#files[@]} == 0)); then
+    mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' | sort)
+fi
+for f in "${files[@]}"; do
+    [[ -f $f && $f == src/* ]] || { echo "mutate.sh: $f is not a file under src/" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velbrano-mutate.XXXXXX")
+cleanup() {
+    local status=$?
+    jobs -p | xargs -r kill 2>/dev/null || true
+    wait 2>/dev/null || true
+    if ((keep)); then echo "working folder kept: $work" >&2; else rm -rf "$work"; fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# --- the mutants -----------------------------------------------------------------------------
+US=$'\037'
+awk -f "$root/tools/mutate/mutants.awk" "${files[@]}" >"$work/all"
+if ((sample > 0)); then
+    # A seeded draw, then back into file and line order so each copy rebuilds a file at a time.
+    awk -v seed="$seed" 'BEGIN { srand(seed) } { printf "%.12f\t%s\n", rand(), $0 }' "$work/all" |
+        sort -k1,1 | head -n "$sample" | cut -f2- | sort -t "$US" -k1,1 -k2,2n -s >"$work/mutants"
+else
+    cp "$work/all" "$work/mutants"
+fi
+total=$(wc -l <"$work/mutants")
+if ((listOnly)); then
+    tr "$US" '\t' <"$work/mutants"
+    exit 0
+fi
+echo "mutate.sh: $total mutants of $(wc -l <"$work/all") in ${#files[@]} files, $jobs copies" >&2
+
+# --- the copies ------------------------------------------------------------------------------
+# The fast test programs, in the order they run: the core's first, they kill the most.
+stages=(engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+
+make_copy() {
+    local copy=$1
+    mkdir -p "$copy/tree"
+    git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$copy/tree"
+    if [[ -n $testsFrom ]]; then
+        rm -rf "$copy/tree/tests"
+        git archive "$testsFrom" tests | tar -xf - -C "$copy/tree"
+    fi
+    local flags="-O0"
+    ((assertions)) || flags="-O0 -DNDEBUG"
+    cmake -S "$copy/tree" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS_DEBUG="$flags" -DVELBRANO_BUILD_TESTS=ON >"$copy/configure.log" 2>&1
+    ninja -C "$copy/build" -j 1 "${stages[@]}" velbrano >"$copy/build.log" 2>&1
+}
+
+# Runs the fast tests of a copy; prints killed, survived or timeout and the program that told.
+run_stages() {
+    local copy=$1 stage status
+    for stage in "${stages[@]}"; do
+        local targets=("$stage")
+        [[ $stage == qt_tests ]] && targets+=(velbrano) # its program test starts the real game
+        if ! ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/last-build.log" 2>&1; then
+            echo "nobuild $stage"
+            return
+        fi
+        status=0
+        (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen timeout -k 5 "$timeout" \
+            "./$stage" --gtest_fail_fast >"$copy/last-test.log" 2>&1) || status=$?
+        if ((status == 124 || status == 137)); then
+            echo "timeout $stage"
+            return
+        elif ((status != 0)); then
+            echo "killed $stage"
+            return
+        fi
+    done
+    echo "survived -"
+}
+
+# One copy's share of the mutants: every jobs-th, starting at its number.
+worker() {
+    local n=$1 copy="$work/copy$n" i=0 current="" file line kind text
+    make_copy "$copy" || { echo "mutate.sh: copy $n does not build; see $copy/build.log" >&2; return 1; }
+    if [[ $(run_stages "$copy") != "survived -" ]]; then
+        echo "mutate.sh: the tests fail before any mutant; see $copy/last-test.log" >&2
+        return 1
+    fi
+    while IFS="$US" read -r file line kind text; do
+        ((i++ % jobs == n)) || continue
+        if [[ $file != "$current" ]]; then
+            # A fresh time on the restored file, so the build does not keep the mutant's object.
+            [[ -z $current ]] || cp "$root/$current" "$copy/tree/$current"
+            current=$file
+        fi
+        if [[ $kind == swap-lines ]]; then
+            awk -v l="$line" 'NR == l { held = $0; next } { print } NR == l + 1 { print held }' \
+                "$root/$file" >"$copy/tree/$file"
+            text="swapped with the next line: $(sed -n "${line}p" "$root/$file")"
+        else
+            # Through the environment: awk -v would read the backslashes of the text as escapes.
+            MUTANT_LINE=$text awk -v l="$line" 'NR == l { print ENVIRON["MUTANT_LINE"]; next } { print }' \
+                "$root/$file" >"$copy/tree/$file"
+        fi
+        local started=$SECONDS verdict
+        verdict=$(run_stages "$copy")
+        printf '%s%s%s%s%s%s%s%s%s%s%s\n' "${verdict% *}" "$US" "${verdict#* }" "$US" "$file" "$US" "$line" \
+            "$US" "$kind" "$US" "$((SECONDS - started))" >>"$copy/results"
+        printf '%s\n' "$text" >>"$copy/texts"
+        echo "copy $n: ${verdict% *} $file:$line $kind" >&2
+    done <"$work/mutants"
+    [[ -z $current ]] || cp "$root/$current" "$copy/tree/$current"
+}
+
+started=$SECONDS
+pids=()
+for ((n = 0; n < jobs; n++)); do
+    worker "$n" &
+    pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+((failed == 0)) || exit 1
+elapsed=$((SECONDS - started))
+
+# --- the report ------------------------------------------------------------------------------
+results="$work/results"
+: >"$results"
+for ((n = 0; n < jobs; n++)); do
+    paste -d "$US" "$work/copy$n/results" "$work/copy$n/texts" >>"$results"
+done
+count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
+{
+    echo "# Mutation run"
+    echo
+    echo "- Command: \`$command\`"
+    echo "- Commit: $(git rev-parse --short HEAD)$([[ -n $testsFrom ]] && echo ", tests from $testsFrom")"
+    echo "- Assertions: $( ((assertions)) && echo on || echo off)"
+    echo "- Mutants: $total of $(wc -l <"$work/all") in ${#files[@]} files$( ((sample)) && echo ", a sample drawn with seed $seed")"
+    echo "- Time: $((elapsed / 60)) min $((elapsed % 60)) s with $jobs copies, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo
+    echo "| Killed | Survived | Timed out | Did not build |"
+    echo "|---|---|---|---|"
+    echo "| $(count killed) | $(count survived) | $(count timeout) | $(count nobuild) |"
+    echo
+    echo "Killed by: $(awk -F "$US" '$1 == "killed" { n[$2]++ } END { for (s in n) printf "%s %d, ", s, n[s] }' "$results" | sed 's/, $//')"
+    echo
+    echo "## Survivors"
+    echo
+    echo "| File | Line | Kind | The line as mutated |"
+    echo "|---|---|---|---|"
+    awk -F "$US" '$1 == "survived" { t = $7; k = $5; gsub(/\|/, "\\|", t); gsub(/\|/, "\\|", k); sub(/^[ \t]+/, "", t); printf "| %s | %s | %s | `%s` |\n", $3, $4, k, t }' "$results" |
+        sort -t '|' -k2,2 -k3,3n
+    if (($(count timeout) > 0)); then
+        echo
+        echo "## Timed out"
+        echo
+        awk -F "$US" '$1 == "timeout" { printf "- %s:%s %s (%s)\n", $3, $4, $5, $2 }' "$results"
+    fi
+} >"$out"
+echo "mutate.sh: report in $out" >&2

@@ -69,7 +69,7 @@ awk -f "$root/tools/mutate/mutants.awk" "${files[@]}" >"$work/all"
 if ((sample > 0)); then
     # A seeded draw, then back into file and line order so each copy rebuilds a file at a time.
     awk -v seed="$seed" 'BEGIN { srand(seed) } { printf "%.12f\t%s\n", rand(), $0 }' "$work/all" |
-        sort -k1,1 | head -n "$sample" | cut -f2- | sort -t "$US" -k1,1 -k2,2n -s >"$work/mutants"
+        sort -k1,1 | awk -v n="$sample" 'NR <= n' | cut -f2- | sort -t "$US" -k1,1 -k2,2n -s >"$work/mutants"
 else
     cp "$work/all" "$work/mutants"
 fi

@@ -13,6 +13,8 @@
 #   --jobs N          N copies of the tree mutated side by side (default 1), each building with
 #                     one core
 #   --sample N        N mutants drawn at random (seeded by --seed, default 1) instead of all
+#   --kind K          only the mutants of kind K (remove, swap-lines, negate, number, ==, ...);
+#                     may be given more than once
 #   --timeout S       seconds a test program may take before the mutant counts as timed out
 #                     (default 60)
 #   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
@@ -23,15 +25,19 @@
 #   --keep            keep the working folder
 set -euo pipefail
 
+# Everything runs inside main, which bash reads whole before it starts: the script may then be
+# edited, or checked out at another commit, while a long run goes on.
+main() {
 root=$(cd "$(dirname "$0")/../.." && pwd)
 command="tools/mutate/mutate.sh $*"
-jobs=1 sample=0 seed=1 timeout=60 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
+kinds="" jobs=1 sample=0 seed=1 timeout=60 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
 files=()
 while (($#)); do
     case $1 in
     --jobs) jobs=$2; shift 2 ;;
     --sample) sample=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
+    --kind) kinds+="$2"$'\n'; shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
     --tests-from) testsFrom=$2; shift 2 ;;
     --no-assertions) assertions=0; shift ;;
@@ -65,7 +71,13 @@ trap 'exit 130' INT TERM
 
 # --- the mutants -----------------------------------------------------------------------------
 US=$'\037'
-awk -f "$root/tools/mutate/mutants.awk" "${files[@]}" >"$work/all"
+awk -f "$root/tools/mutate/mutants.awk" "${files[@]}" >"$work/made"
+if [[ -n $kinds ]]; then
+    KINDS=$kinds awk -F "$US" 'BEGIN { n = split(ENVIRON["KINDS"], k, "\n"); for (i = 1; i <= n; i++) want[k[i]] = 1 }
+                               $3 in want' "$work/made" >"$work/all"
+else
+    cp "$work/made" "$work/all"
+fi
 if ((sample > 0)); then
     # A seeded draw, then back into file and line order so each copy rebuilds a file at a time.
     awk -v seed="$seed" 'BEGIN { srand(seed) } { printf "%.12f\t%s\n", rand(), $0 }' "$work/all" |
@@ -204,3 +216,6 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
     fi
 } >"$out"
 echo "mutate.sh: report in $out" >&2
+}
+
+main "$@"

@@ -63,6 +63,8 @@ TEST_F(MatchEndTest, AComputerWinByOneIsARedMarkerJustBelowTheAxis)
     EXPECT_EQ(entry.lblPosizione, "-1");
     EXPECT_EQ(entry.top, 3675.0f);
     EXPECT_EQ(entry.colour, 0x0000FF);
+    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerRed); // green at design
+    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 3675.0f);
 }
 
 TEST(HistoryRow, TwentyRowsAndNoneForZero)
@@ -154,6 +156,9 @@ TEST_F(MatchEndTest, TheEndOfAMatchWritesWhatItChangedInBothFiles)
     nextThrow();
     throwMoves(2, "1", 1, 2); // rock again after a won throw on scissors, ">": the tenth
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 16}));
+    EXPECT_TRUE(shown("lblScritteVarie", 32)); // the human's "Vittorie", hidden since the start
+    EXPECT_FALSE(shown("lblScritteVarie", 31));
+    EXPECT_EQ(scene()("lblPuntiH").text, "10");
 
     std::string history = "\"1\"\r\n#TRUE#\r\n\"10\"\r\n49152\r\n\"1\"\r\n";
     for (int k = 2; k <= 20; ++k) {

@@ -151,6 +151,8 @@ TEST_F(ThrowTest, TheComputerScoresWithATauntChosenByTheDrawOfTwelve)
     throwMoves(3, "1", 7, 12);
     EXPECT_EQ(state().lblEsito, "S");
     EXPECT_EQ(state().lblPuntiPc, "1");
+    EXPECT_EQ(scene()("lblPuntiPc").text, "1");
+    EXPECT_EQ(scene()("lblPuntiH").text, "0");
     EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/3.jpg"));
     EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/1Pc.jpg"));
     EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
@@ -218,6 +220,9 @@ TEST_F(ThrowTest, TheComputersTenthPointEndsTheMatch)
     EXPECT_EQ(sounds.played(), std::vector<int>{18});
     EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
     EXPECT_TRUE(shown("cmdIniziaPartita"));
+    EXPECT_TRUE(shown("lblScritteVarie", 31)); // the computer's "Vittorie"
+    EXPECT_FALSE(shown("lblScritteVarie", 32));
+    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerRed);
     EXPECT_EQ(enabledTimers(), 0);
     EXPECT_EQ(state().GiocaH, "No");
     EXPECT_EQ(game->history().lblPartiteVintePc, "1");

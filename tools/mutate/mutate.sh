@@ -154,6 +154,9 @@ worker() {
             awk -v l="$line" 'NR == l { held = $0; next } { print } NR == l + 1 { print held }' \
                 "$root/$file" >"$copy/tree/$file"
             text="swapped with the next line: $(sed -n "${line}p" "$root/$file")"
+        elif [[ $kind == remove ]]; then
+            awk -v l="$line" 'NR == l { print ";"; next } { print }' "$root/$file" >"$copy/tree/$file"
+            text="removed: $(sed -n "${line}p" "$root/$file")"
         else
             # Through the environment: awk -v would read the backslashes of the text as escapes.
             MUTANT_LINE=$text awk -v l="$line" 'NR == l { print ENVIRON["MUTANT_LINE"]; next } { print }' \
@@ -218,4 +221,4 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
 echo "mutate.sh: report in $out" >&2
 }
 
-main "$@"
+main "$@"; exit

@@ -6,8 +6,8 @@
 # With no file, every .cpp and .h under src/. Each mutant (a changed operator or constant, a
 # negated condition, a removed statement, two neighbouring statements or table entries swapped)
 # is written into a copy of the tree, built incrementally and tested by the fast test programs,
-# engine first, until one of them fails. The repository's own files are never touched, so an
-# interrupted run leaves nothing behind but its working folder, which is removed on exit.
+# engine first, until one of them fails. The repository's own files are never touched, and the
+# working folder is removed on exit, interrupted or not.
 #
 # Options:
 #   --jobs N          N copies of the tree mutated side by side (default 1), each building with

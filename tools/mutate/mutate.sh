@@ -51,6 +51,7 @@ while (($#)); do
 done
 
 cd "$root"
+commit=$(git rev-parse --short HEAD)
 if ((${#files[@]} == 0)); then
     mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' | sort)
 fi
@@ -194,7 +195,7 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
     echo "# Mutation run"
     echo
     echo "- Command: \`$command\`"
-    echo "- Commit: $(git rev-parse --short HEAD)$([[ -n $testsFrom ]] && echo ", tests from $testsFrom")"
+    echo "- Commit: $commit$([[ -n $testsFrom ]] && echo ", tests from $testsFrom")"
     echo "- Assertions: $( ((assertions)) && echo on || echo off)"
     echo "- Mutants: $total of $(wc -l <"$work/all") in ${#files[@]} files$( ((sample)) && echo ", a sample drawn with seed $seed")"
     echo "- Time: $((elapsed / 60)) min $((elapsed % 60)) s with $jobs copies, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

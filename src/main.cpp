@@ -8,10 +8,8 @@
 #include <vector>
 
 #include <QApplication>
-#include <QEvent>
 #include <QImageReader>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/command_line.h"
 #include "engine/game.h"
@@ -19,6 +17,7 @@
 #include "engine/system_clock.h"
 #include "storage/data_folder.h"
 #include "storage/data_paths.h"
+#include "ui/layout/qt_after_first_frame.h"
 #include "ui/layout/qt_fatal_error.h"
 #include "ui/layout/qt_scene_view.h"
 #include "ui/layout/qt_screen_info.h"
@@ -72,29 +71,6 @@ void WarnAboutMovePictures(const std::string& lblDir)
                          velbrano::ShownPath(path.toStdString()).c_str(), PictureProblem(reader.error()));
     }
 }
-
-// Runs a task once, just after the window's first frame: the frame is sent to the screen as
-// soon as its paint event returns, so a task posted from the paint event comes after it.
-class AfterFirstFrame : public QObject {
-public:
-    AfterFirstFrame(QWidget& window, std::function<void()> task) : m_task(std::move(task))
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, m_task);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_task;
-};
 
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
@@ -193,7 +169,7 @@ int main(int argc, char* argv[])
     // Neither the sounds nor the check of the move pictures (decoding all nine) is needed for
     // the first frame: they come just after it. A damaged saved file still ends the run above,
     // before any window opens.
-    const AfterFirstFrame afterFirstFrame(view, [&] {
+    const velbrano::AfterFirstFrame afterFirstFrame(view, [&] {
         sounds.release();
         WarnAboutMovePictures(game.lblDir());
     });

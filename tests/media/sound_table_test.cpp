@@ -82,8 +82,8 @@ std::string Riff(const std::string& chunks)
 // The sound players' files by index, written out here rather than taken from the game's own
 // table, so that two files swapped there cannot go unseen.
 const char* const kSoundFiles[26] = {
-    "Ding.wav",      // 0: the human's point
-    "NO01.wav",      // 1 to 12: the computer's point, by the draw of twelve
+    "Ding.wav",       // 0: the human's point
+    "NO01.wav",       // 1 to 12: the computer's point, by the draw of twelve
     "NO02.wav",
     "NO03.wav",
     "NO04.wav",

@@ -53,8 +53,9 @@ public:
         values.pop_front();
         return u;
     }
-    // Queues the u that makes ClockPick(n) return r on a clock at 0 minutes 0 seconds.
-    void pick(int r, int n) { values.push_back((static_cast<float>(r) - 0.5f) / static_cast<float>(n)); }
+    // Queues the u that makes ClockPick(n) return r on a clock at 0 minutes 0 seconds. It lies
+    // at the top of r's interval, so a draw made of n + 1 instead of n gives another number.
+    void pick(int r, int n) { values.push_back((static_cast<float>(r) - 0.01f) / static_cast<float>(n)); }
     // For a test whose subject is not the draws (a long unscripted match): from now on a draw
     // with nothing queued gives u instead of failing.
     void allowAnyDraw(float u = 0.0f) { m_anyDraw = u; }

@@ -375,6 +375,23 @@ TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
     EXPECT_TRUE(shown("cmdIniziaPartita"));
 }
 
+// The timeout that gives the computer its tenth point sounds like any other tenth point of
+// the computer's: draws 1 to 6 of twelve play "Sconfitta1.wav", 7 to 12 "Sconfitta2.wav".
+TEST(TimeoutDefeat, TheDrawOfTwelveChoosesTheSound)
+{
+    for (const auto& [draw, sound] : {std::pair{1, 18}, {6, 18}, {7, 19}, {12, 19}}) {
+        struct Fixture : GameTest { void TestBody() override {} } f;
+        f.SetUp();
+        f.startUp();
+        f.random.pick(1, 4);
+        f.game->StartMatch();
+        f.state().lblPuntiPc = "9";
+        f.runOut(draw);
+        EXPECT_EQ(f.sounds.played(), (std::vector<int>{14, 13, 13, 13, sound})) << "draw " << draw;
+        f.savedFiles();
+    }
+}
+
 TEST_F(ThrowTest, TenTimeoutsLoseZeroToTen)
 {
     std::vector<int> expected;

@@ -124,7 +124,7 @@ run_stages() {
         fi
         status=0
         (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen timeout -k 5 "$timeout" \
-            "./$stage" --gtest_fail_fast >"$copy/last-test.log" 2>&1) || status=$?
+            "./$stage" --gtest_fail_fast >"$copy/last-test.log" 2>&1) 2>/dev/null || status=$? # no "Aborted" notes
         if ((status == 124 || status == 137)); then
             echo "timeout $stage"
             return

@@ -278,6 +278,7 @@ TEST(SavedFiles, EachKindOfDamageInTheHistoryHasItsOwnMessage)
         {"text quoted on one side", {{3, "\"6"}}, 3,
          "atteso un testo tra virgolette, trovato \"\\x226\""},
         {"empty line", {{5, ""}}, 5, "atteso un testo tra virgolette, trovato \"\""},
+        {"a lone quote", {{5, "\""}}, 5, "atteso un testo tra virgolette, trovato \"\\x22\""},
         {"quote inside a text", {{3, "\"a\"b\""}}, 3,
          "atteso un testo di caratteri ASCII stampabili senza virgolette all'interno, "
          "trovato \"\\x22a\\x22b\\x22\""},

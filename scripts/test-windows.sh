@@ -29,7 +29,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON \
+    -DCMAKE_BUILD_TYPE=Release -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON -DVELBRANO_ASSERTIONS=ON \
     -DGTest_DIR="$gtest/lib/cmake/GTest"
 cmake --build "$build" -j "$(nproc)"
 

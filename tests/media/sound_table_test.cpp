@@ -115,7 +115,7 @@ TEST(SoundTable, EveryPlayerHasItsOwnFile)
     ASSERT_EQ(SoundTable.size(), 26u);
     for (int i = 0; i < 26; ++i) {
         EXPECT_EQ(SoundTable[static_cast<std::size_t>(i)], kSoundFiles[i]) << "player " << i;
-        EXPECT_EQ(SoundPath("/base", i), "/base/Velbrano/Suoni/"s + kSoundFiles[i]) << "player " << i;
+        EXPECT_EQ(SoundPath("/base", i), UnderBase("/base", "/Velbrano/Suoni/") + kSoundFiles[i]) << "player " << i;
     }
 }
 
@@ -129,7 +129,8 @@ TEST(OpenSounds, BindsAllThenOpensAndRewindsEachInIndexOrder)
 
     ASSERT_EQ(players.calls.size(), 26u * 3);
     for (int i = 0; i < 26; ++i) {
-        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, "bind /base/Velbrano/Suoni/"s + kSoundFiles[i]}));
+        const std::string bind = "bind " + UnderBase("/base", "/Velbrano/Suoni/") + kSoundFiles[i];
+        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, bind}));
         EXPECT_EQ(players.calls[26 + 2 * i], (RecordingPlayers::Call{i, "Open"}));
         EXPECT_EQ(players.calls[26 + 2 * i + 1], (RecordingPlayers::Call{i, "Prev"}));
     }

@@ -204,6 +204,10 @@ TEST_P(ReferenceScreens, DrawsAsItsReference)
     startUp();
     ASSERT_NO_FATAL_FAILURE(s.reach(*this));
     ASSERT_TRUE(random.values.empty()) << "a draw the script queued was never made";
+    // This test judges pixels only; the sounds and saves of these same steps are checked by
+    // the throw and match-end tests, so here they are taken as seen.
+    sounds.clear();
+    savedFiles();
 
     SceneView view(*game);
     view.resize(view.sizeHint());

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/clock_pick.h"
-#include "engine/game.h"
+#include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
 #include "engine/fakes.h"

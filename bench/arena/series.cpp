@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "engine/game.h"
+#include "app/game.h"
 #include "engine/seeded_random.h"
 #include "stand_ins.h"
 #include "storage/saved_files.h"

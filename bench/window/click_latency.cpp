@@ -28,12 +28,12 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
-#include "engine/game.h"
+#include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
-#include "ui/layout/qt_scene_view.h"
-#include "ui/layout/qt_screen_info.h"
-#include "ui/media/qt_sound_players.h"
+#include "qt/scene_view.h"
+#include "qt/screen_info.h"
+#include "qt/sound_players.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/game.h"
+#include "app/game.h"
 #include "engine/seeded_random.h"
 #include "humans.h"
 #include "players.h"

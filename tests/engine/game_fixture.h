@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/game.h"
+#include "app/game.h"
 #include "fakes.h"
 #include "storage/data_paths.h"
 #include "storage/saved_files.h"

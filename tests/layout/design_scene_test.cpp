@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 namespace velbrano {
 namespace {

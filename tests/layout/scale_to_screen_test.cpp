@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 namespace velbrano {
 namespace {

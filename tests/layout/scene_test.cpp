@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 namespace velbrano {
 namespace {

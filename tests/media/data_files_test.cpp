@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/media/sound_table.h"
+#include "media/sound_table.h"
 
 namespace velbrano {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/sound_table.h"
 #include "storage/data_paths.h"
-#include "ui/media/sound_table.h"
 
 namespace velbrano {
 namespace {

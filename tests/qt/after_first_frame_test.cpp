@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 
-#include "ui/layout/qt_after_first_frame.h"
+#include "qt/after_first_frame.h"
 
 namespace velbrano {
 namespace {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "ui/media/sound_table.h"
+#include "media/sound_table.h"
 
 namespace velbrano {
 namespace {

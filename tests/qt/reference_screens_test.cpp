@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "engine/game_fixture.h"
-#include "ui/layout/qt_scene_view.h"
+#include "qt/scene_view.h"
 
 // Every state a player meets, drawn by the window's own painting code and compared with a
 // reference picture kept in tests/qt/references. After an intended change of the window,

@@ -14,10 +14,10 @@
 #include <QScreen>
 
 #include "engine/fakes.h"
-#include "engine/game.h"
+#include "app/game.h"
 #include "storage/temp_folder.h"
-#include "ui/layout/qt_scene_view.h"
-#include "ui/layout/qt_timer_service.h"
+#include "qt/scene_view.h"
+#include "qt/timer_service.h"
 
 namespace velbrano {
 namespace {

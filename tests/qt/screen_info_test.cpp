@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ui/layout/qt_screen_info.h"
+#include "qt/screen_info.h"
 
 namespace velbrano {
 namespace {

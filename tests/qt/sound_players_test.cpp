@@ -11,8 +11,8 @@
 
 #include "storage/data_paths.h"
 #include "storage/temp_folder.h"
-#include "ui/media/qt_sound_players.h"
-#include "ui/media/sound_table.h"
+#include "qt/sound_players.h"
+#include "media/sound_table.h"
 
 namespace velbrano {
 namespace {

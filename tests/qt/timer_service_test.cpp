@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-#include "ui/layout/qt_timer_service.h"
+#include "qt/timer_service.h"
 
 namespace velbrano {
 namespace {

@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     for (int m = 1; m <= 3; ++m) {
         const Move move = static_cast<Move>(m);
         const QString code = names[m - 1];
-        outputs.push_back({"src/ui/resources/simbolo" + code + ".png", designSquare,
+        outputs.push_back({"src/qt/resources/simbolo" + code + ".png", designSquare,
                            [move](QPainter& p, const QImage&) { greyGround(p); paintMove(p, move); }});
         outputs.push_back({"data/Velbrano/Immagini/" + code + ".jpg", square,
                            [move](QPainter& p, const QImage&) { greyGround(p); paintMove(p, move); }, 85});
@@ -137,13 +137,13 @@ int main(int argc, char* argv[])
                            },
                            85});
     }
-    outputs.push_back({"src/ui/resources/sveglia.png", designSquare,
+    outputs.push_back({"src/qt/resources/sveglia.png", designSquare,
                        [](QPainter& p, const QImage&) { paintAlarmClock(p); }});
-    outputs.push_back({"src/ui/resources/velbrano.png", QSize(425, 260),
+    outputs.push_back({"src/qt/resources/velbrano.png", QSize(425, 260),
                        [](QPainter& p, const QImage& image) { paintPortrait(p, image.size()); }});
-    outputs.push_back({"src/ui/resources/titolo.png", QSize(982, 114), // ImgVari: 7365 x 855 twips
+    outputs.push_back({"src/qt/resources/titolo.png", QSize(982, 114), // ImgVari: 7365 x 855 twips
                        [](QPainter& p, const QImage& image) { paintBanner(p, image.size()); }, -1, true});
-    outputs.push_back({"src/ui/resources/icona.png", QSize(50, 50), paintIcon, -1, true});
+    outputs.push_back({"src/qt/resources/icona.png", QSize(50, 50), paintIcon, -1, true});
     // The desktop's icon at the standard sizes of the hicolor theme, each painted at its size.
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QString("data/icons/hicolor/%1x%1/apps/").arg(size);

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/media/qt_sound_players.h"
-#include "ui/media/sound_table.h"
+#include "qt/sound_players.h"
+#include "media/sound_table.h"
 
 using namespace velbrano;
 

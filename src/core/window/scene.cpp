@@ -1,4 +1,4 @@
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 #include <stdexcept>
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "engine/game.h"
+#include "window/window_events.h"
 
 class QPainter;
 
@@ -18,7 +18,7 @@ namespace velbrano {
 struct Element;
 
 // The main window frmVelbranoNuovo: draws the game's scene as it stands, at 15 twips per
-// pixel, and hands every click to the game. It decides nothing itself.
+// pixel, and hands every click and tick to the game. It decides nothing itself.
 class SceneView : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     // ends the program with status 1.
     using FailureHandler = std::function<void(const QString& message)>;
 
-    explicit SceneView(Game& game, QWidget* parent = nullptr);
+    explicit SceneView(WindowEvents& game, QWidget* parent = nullptr);
 
     // Runs one handler of the game, then repaints. Once the run has ended (the close control
     // or an error) nothing more reaches the game.
@@ -58,7 +58,7 @@ private:
     void paintButton(QPainter& painter, const Element& element, const QRect& r);
     const QPixmap& pixmap(const std::string& path, QSize size);
 
-    Game& m_game;
+    WindowEvents& m_game;
     FailureHandler m_onFailure;
     bool m_ended = false;
     // By path, at the size it was last drawn; a picture that fails stays null.

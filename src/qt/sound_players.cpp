@@ -1,4 +1,4 @@
-#include "ui/media/qt_sound_players.h"
+#include "qt/sound_players.h"
 
 #include "storage/data_paths.h"
 

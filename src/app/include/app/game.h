@@ -7,7 +7,9 @@
 #include "engine/match_state.h"
 #include "engine/ports.h"
 #include "opponent/opponent_model.h"
-#include "ui/layout/scene.h"
+#include "window/scene.h"
+#include "window/window_events.h"
+#include "window/scene.h"
 
 namespace velbrano {
 
@@ -19,14 +21,12 @@ struct GamePorts {
     ScreenInfo& screen;
 };
 
-enum class ClickResult { Handled, Quit };
-
 enum class MovePicture { ImgH, ImgPC };
 
 // The whole game without a window: the state, the window as data and the handlers of the
 // five events (start button, symbol click, three timer ticks) and of the test panel's clicks.
 // Every handler runs to completion and leaves the scene showing the new state.
-class Game {
+class Game : public WindowEvents {
 public:
     explicit Game(GamePorts ports);
     Game(const Game&) = delete;
@@ -43,18 +43,18 @@ public:
     void TickTempo();             // TmrTempo, every 1000 ms while a throw is open
     void TickGioca();             // TmrGioca, 1500 ms after a resolved throw
     void TickRiprendi();          // TmrRiprendi, 1200 ms after a timeout
-    void Tick(TimerId id);        // the tick of whichever timer, if it is enabled
+    void Tick(TimerId id) override; // the tick of whichever timer, if it is enabled
     void ToggleTestPanel();       // lblApriMemoria
     void ClickOk();               // cmdOk
     void EndMatch();              // when a side reaches "10"; saves both files (SaveError propagates)
 
     // Routes a click on the element at this position of the scene to its handler.
-    ClickResult Click(int position);
+    ClickResult Click(int position) override;
 
     int ClockPick(int n);
     void LoadMovePicture(MovePicture target, const std::string& name);
 
-    const Scene& scene() const { return m_scene; }
+    const Scene& scene() const override { return m_scene; }
     Scene& scene() { return m_scene; }
     MatchState& state() { return m_state; }
     const MatchState& state() const { return m_state; }

@@ -1,4 +1,4 @@
-#include "ui/layout/qt_fatal_error.h"
+#include "qt/fatal_error.h"
 
 #include <cstdio>
 

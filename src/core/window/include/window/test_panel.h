@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 namespace velbrano {
 

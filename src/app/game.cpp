@@ -1,12 +1,12 @@
-#include "engine/game.h"
+#include "app/game.h"
 
 #include <array>
 #include <charconv>
 
 #include "engine/clock_pick.h"
 #include "storage/saved_files.h"
-#include "ui/media/sound_table.h"
-#include "ui/test_panel/test_panel.h"
+#include "media/sound_table.h"
+#include "window/test_panel.h"
 
 namespace velbrano {
 

@@ -1,4 +1,4 @@
-#include "ui/media/sound_table.h"
+#include "media/sound_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/layout/scene.h"
+#include "window/scene.h"
 
 namespace velbrano {
 

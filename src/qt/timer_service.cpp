@@ -1,4 +1,4 @@
-#include "ui/layout/qt_timer_service.h"
+#include "qt/timer_service.h"
 
 namespace velbrano {
 

@@ -1,4 +1,4 @@
-#include "ui/layout/qt_screen_info.h"
+#include "qt/screen_info.h"
 
 #include <QGuiApplication>
 #include <QScreen>

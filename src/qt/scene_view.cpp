@@ -1,4 +1,4 @@
-#include "ui/layout/qt_scene_view.h"
+#include "qt/scene_view.h"
 
 #include <cmath>
 #include <exception>
@@ -15,7 +15,7 @@
 #include <QThreadPool>
 
 #include "engine/color.h"
-#include "ui/layout/qt_fatal_error.h"
+#include "qt/fatal_error.h"
 
 namespace velbrano {
 
@@ -99,7 +99,7 @@ QFont QtFontOf(const Font& font)
     return qfont;
 }
 
-SceneView::SceneView(Game& game, QWidget* parent)
+SceneView::SceneView(WindowEvents& game, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), m_game(game)
 {
     setWindowTitle(QString::fromStdString(game.scene().title));

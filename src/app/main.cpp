@@ -12,18 +12,18 @@
 #include <QScreen>
 
 #include "app/command_line.h"
-#include "engine/game.h"
+#include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
+#include "media/sound_table.h"
+#include "qt/after_first_frame.h"
+#include "qt/fatal_error.h"
+#include "qt/scene_view.h"
+#include "qt/screen_info.h"
+#include "qt/sound_players.h"
+#include "qt/timer_service.h"
 #include "storage/data_folder.h"
 #include "storage/data_paths.h"
-#include "ui/layout/qt_after_first_frame.h"
-#include "ui/layout/qt_fatal_error.h"
-#include "ui/layout/qt_scene_view.h"
-#include "ui/layout/qt_screen_info.h"
-#include "ui/layout/qt_timer_service.h"
-#include "ui/media/qt_sound_players.h"
-#include "ui/media/sound_table.h"
 
 namespace {
 

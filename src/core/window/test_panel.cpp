@@ -1,4 +1,4 @@
-#include "ui/test_panel/test_panel.h"
+#include "window/test_panel.h"
 
 namespace velbrano {
 

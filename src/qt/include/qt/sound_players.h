@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ports.h"
-#include "ui/media/sound_table.h"
+#include "media/sound_table.h"
 
 class QSoundEffect;
 

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/ports.h"
+#include "window/scene.h"
+
+namespace velbrano {
+
+enum class ClickResult { Handled, Quit };
+
+// What the window's view needs of the game: the scene to draw and the handlers its events go
+// to. The view decides nothing itself, and knows the game only through this.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual const Scene& scene() const = 0;
+    // Routes a click on the element at this position of the scene to its handler.
+    virtual ClickResult Click(int position) = 0;
+    // The tick of whichever timer, if it is enabled.
+    virtual void Tick(TimerId id) = 0;
+};
+
+} // namespace velbrano

@@ -22,8 +22,6 @@ constexpr int kSoundSconfitta2 = 19;
 constexpr int kSoundForbice = 20; // 21 rock, 22 paper: 19 + the move code
 constexpr std::array<int, 4> kOpeningSounds = {14, 23, 24, 25};
 
-constexpr float kDesignHeight = 11520.0f;
-
 // The match number, which may grow past any fixed width: the chart only needs to know
 // whether it is still within the first twenty.
 long long MatchNumber(const std::string& text)
@@ -40,7 +38,7 @@ long long MatchNumber(const std::string& text)
 } // namespace
 
 Game::Game(GamePorts ports)
-    : m_ports(ports), m_scene(DesignScene())
+    : m_ports(ports), m_scene(DesignScene(m_elements))
 {
     ShowStateInScene();
 }
@@ -59,7 +57,7 @@ void Game::StartUp(std::uint32_t seed, const std::function<std::string()>& locat
             entry.top = static_cast<float>(HistoryRow(*d));
     }
 
-    PlaceTestPanel(m_scene);
+    PlaceTestPanel(m_scene, m_elements);
 
     const float height = m_ports.screen.heightTwips();
     if (NeedsScaling(height)) {
@@ -81,35 +79,37 @@ void Game::StartMatch()
         m_state.TmrRiprendi.enabled)
         return;
 
-    hide("ImgVelbrano");
+    const WindowElements& w = m_elements;
+    hide(w.ImgVelbrano);
     for (int k = 38; k <= 41; ++k)
-        hide("lblScritteVarie", k);
+        hide(w.lblScritteVarie.portrait(k));
     m_state.lblPuntiPc = "0";
-    hide("lblPuntiPc");
+    hide(w.lblPuntiPc);
     m_state.lblPuntiH = "0";
-    hide("lblPuntiH");
-    for (int k = 31; k <= 33; ++k)
-        hide("lblScritteVarie", k);
-    hide("ImgTempo");
-    hide("ImgPC");
-    hide("ImgH");
-    hide("lblPartiteVintePc");
-    hide("lblPartiteVinteH");
-    show("lblScritteVarie", 42);
-    hide("lblGo");
-    m_scene("lblGo").text = "Gioca!";
+    hide(w.lblPuntiH);
+    hide(w.lblScritteVarie.vittoriePc);
+    hide(w.lblScritteVarie.vittorieH);
+    hide(w.lblScritteVarie.punti);
+    hide(w.ImgTempo);
+    hide(w.ImgPC);
+    hide(w.ImgH);
+    hide(w.lblPartiteVintePc);
+    hide(w.lblPartiteVinteH);
+    show(w.lblScritteVarie.matchTitle);
+    hide(w.lblGo);
+    setText(w.lblGo, "Gioca!");
     for (std::string* field : {&m_state.lblGiocoPCVecchio, &m_state.lblGiocoPC, &m_model.lblGiocaPC,
                                &m_state.lblGiocoHVecchio, &m_state.lblGiocoH, &m_model.lblPrevista,
                                &m_state.lblEsitoVecchio, &m_state.lblEsito, &m_model.lblSceltaFinale})
         field->clear();
-    hide("cmdIniziaPartita");
+    hide(w.cmdIniziaPartita);
     m_state.GiocaH = kOpen;
     setTimer(TimerId::Tempo, true);
     showCircles();
-    show("lblGo");
+    show(w.lblGo);
     playOpeningSound();
     CountMatch(m_history.lblPartita);
-    m_scene("lblScritteVarie", 42).text = "Partita n. " + m_history.lblPartita;
+    setText(w.lblScritteVarie.matchTitle, "Partita n. " + m_history.lblPartita);
     ShowStateInScene();
 }
 
@@ -117,16 +117,17 @@ void Game::ClickSymbol(int index)
 {
     if (m_state.GiocaH != kOpen || index < 1 || index > 3)
         return;
-    hide("lblScritteVarie", 42);
+    const WindowElements& w = m_elements;
+    hide(w.lblScritteVarie.matchTitle);
     PlayModelAndRecordThrow(m_model, m_state, index, [this](int n) { return ClockPick(n); });
     presentThrow();
 
-    show("ImgH");
-    show("ImgPC");
+    show(w.ImgH);
+    show(w.ImgPC);
     m_state.GiocaH = kClosed;
     for (int k = 1; k <= 3; ++k)
-        hide("ShpTempo", k);
-    hide("lblGo");
+        hide(w.ShpTempo(k));
+    hide(w.lblGo);
     setTimer(TimerId::Tempo, false);
     m_state.lblTempo = "4";
 
@@ -158,8 +159,8 @@ void Game::presentThrow()
     const bool humanScores = m_state.lblEsito == "V";
     AddPoint(humanScores ? m_state.lblPuntiH : m_state.lblPuntiPc);
     showPoints();
-    setBack("lblPuntiH", humanScores ? colors::LightGreen : colors::LightYellow);
-    setBack("lblPuntiPc", humanScores ? colors::LightYellow : colors::LightRed);
+    setBack(m_elements.lblPuntiH, humanScores ? colors::LightGreen : colors::LightYellow);
+    setBack(m_elements.lblPuntiPc, humanScores ? colors::LightYellow : colors::LightRed);
     if (humanScores) {
         if (!IsTen(m_state.lblPuntiH))
             playSound(kSoundDing);
@@ -182,7 +183,7 @@ void Game::TickTempo()
     const std::string& left = m_state.lblTempo;
     if (left == "3" || left == "2" || left == "1") {
         // The circles vanish right to left: ShpTempo(1) is the rightmost.
-        hide("ShpTempo", 4 - (left[0] - '0'));
+        hide(m_elements.ShpTempo(4 - (left[0] - '0')));
         playSound(kSoundTic);
     } else if (left == "0") {
         timeout();
@@ -193,22 +194,23 @@ void Game::TickTempo()
 // The throw ran out: the computer gets the point and nothing is fed to the model.
 void Game::timeout()
 {
+    const WindowElements& w = m_elements;
     setTimer(TimerId::Tempo, false);
-    hide("lblScritteVarie", 42);
-    setBack("lblGo", colors::LightRed);
+    hide(w.lblScritteVarie.matchTitle);
+    setBack(w.lblGo, colors::LightRed);
     m_state.GiocaH = kClosed;
-    show("ImgTempo");
+    show(w.ImgTempo);
     AddPoint(m_state.lblPuntiPc);
-    setBack("lblPuntiPc", colors::LightRed);
-    setBack("lblPuntiH", colors::LightYellow);
+    setBack(w.lblPuntiPc, colors::LightRed);
+    setBack(w.lblPuntiH, colors::LightYellow);
     showPoints();
     m_state.lblTempo = "4";
     if (!IsTen(m_state.lblPuntiPc)) {
         playSound(kSoundSveglia);
-        m_scene("lblGo").text = ClockPick(2) == 1 ? "Troppo tardi!" : "Tempo scaduto!";
+        setText(w.lblGo, ClockPick(2) == 1 ? "Troppo tardi!" : "Tempo scaduto!");
         setTimer(TimerId::Riprendi, true);
     } else {
-        m_scene("lblGo").text = "Hai perso!";
+        setText(w.lblGo, "Hai perso!");
         playSound(ClockPick(12) <= 6 ? kSoundSconfitta1 : kSoundSconfitta2);
         m_state.lblVittoria = "Pc";
         EndMatch();
@@ -221,12 +223,12 @@ void Game::TickGioca()
         return;
     setTimer(TimerId::Gioca, false);
     m_state.GiocaH = kOpen;
-    hide("ImgH");
-    hide("ImgPC");
+    hide(m_elements.ImgH);
+    hide(m_elements.ImgPC);
     hidePoints();
     showCircles();
     setTimer(TimerId::Tempo, true);
-    show("lblGo");
+    show(m_elements.lblGo);
     playOpeningSound();
     ShowStateInScene();
 }
@@ -237,13 +239,13 @@ void Game::TickRiprendi()
         return;
     setTimer(TimerId::Riprendi, false);
     playOpeningSound();
-    setBack("lblGo", colors::LightGreen);
-    m_scene("lblGo").text = "Gioca!";
+    setBack(m_elements.lblGo, colors::LightGreen);
+    setText(m_elements.lblGo, "Gioca!");
     m_state.GiocaH = kOpen;
     hidePoints();
     showCircles();
     setTimer(TimerId::Tempo, true);
-    hide("ImgTempo");
+    hide(m_elements.ImgTempo);
     ShowStateInScene();
 }
 
@@ -261,27 +263,28 @@ void Game::EndMatch()
     const float screenHeight = m_ports.screen.heightTwips();
     const double s = static_cast<double>(screenHeight) / kDesignHeight;
 
+    const WindowElements& w = m_elements;
     const bool humanWon = m_state.lblVittoria == "H";
     if (humanWon) {
-        show("lblScritteVarie", 32);
-        hide("lblScritteVarie", 31);
+        show(w.lblScritteVarie.vittorieH);
+        hide(w.lblScritteVarie.vittoriePc);
         CountMatch(m_history.lblPartiteVinteH);
-        setBack("lblPartiteVinteH", colors::LightGreen);
-        setBack("lblPartiteVintePc", colors::LightYellow);
-        setBack("lblGo", colors::LightGreen);
-        m_scene("lblGo").text = "Hai vinto!";
+        setBack(w.lblPartiteVinteH, colors::LightGreen);
+        setBack(w.lblPartiteVintePc, colors::LightYellow);
+        setBack(w.lblGo, colors::LightGreen);
+        setText(w.lblGo, "Hai vinto!");
     } else {
-        show("lblScritteVarie", 31);
-        hide("lblScritteVarie", 32);
+        show(w.lblScritteVarie.vittoriePc);
+        hide(w.lblScritteVarie.vittorieH);
         CountMatch(m_history.lblPartiteVintePc);
-        setBack("lblPartiteVintePc", colors::LightRed);
-        setBack("lblPartiteVinteH", colors::LightYellow);
-        setBack("lblGo", colors::LightRed);
-        m_scene("lblGo").text = "Hai perso!";
+        setBack(w.lblPartiteVintePc, colors::LightRed);
+        setBack(w.lblPartiteVinteH, colors::LightYellow);
+        setBack(w.lblGo, colors::LightRed);
+        setText(w.lblGo, "Hai perso!");
     }
-    show("lblPartiteVinteH");
-    show("lblPartiteVintePc");
-    show("lblGo");
+    show(w.lblPartiteVinteH);
+    show(w.lblPartiteVintePc);
+    show(w.lblGo);
 
     // From the 21st match on the chart scrolls: the newest match is always entry 20.
     const long long n = MatchNumber(m_history.lblPartita);
@@ -310,37 +313,36 @@ void Game::EndMatch()
     ShowStateInScene(); // the result is on screen even if a save below fails
     SaveMatchHistory(m_lblDir, m_history);
     SaveOpponentModel(m_lblDir, m_model);
-    show("cmdIniziaPartita");
+    show(w.cmdIniziaPartita);
 }
 
-void Game::ToggleTestPanel()
-{
-    velbrano::ToggleTestPanel(m_scene);
-}
+void Game::ToggleTestPanel() { velbrano::ToggleTestPanel(m_scene, m_elements); }
 
-void Game::ClickOk() { HideTestPanel(m_scene); }
+void Game::ClickOk() { HideTestPanel(m_scene, m_elements); }
 
 ClickResult Game::Click(int position)
 {
     if (position < 0 || position >= static_cast<int>(m_scene.elements.size()) || !m_scene.isShown(position))
         return ClickResult::Handled;
-    const Element& element = m_scene.elements[static_cast<std::size_t>(position)];
-    if (element.name == "lblClicca")
-        ClickSymbol(element.index);
-    else if (element.name == "cmdIniziaPartita")
+    const ElementId clicked(position);
+    const WindowElements& w = m_elements;
+    if (const auto k = w.lblClicca.indexOf(clicked))
+        ClickSymbol(*k);
+    else if (clicked == w.cmdIniziaPartita)
         StartMatch();
-    else if (element.name == "lblApriMemoria")
+    else if (clicked == w.lblApriMemoria)
         ToggleTestPanel();
-    else if (element.name == "cmdOk")
+    else if (clicked == w.cmdOk)
         ClickOk();
-    else if (element.name == "lblEsc")
+    else if (clicked == w.lblEsc)
         return ClickResult::Quit;
     return ClickResult::Handled;
 }
 
 void Game::LoadMovePicture(MovePicture target, const std::string& name)
 {
-    m_scene(target == MovePicture::ImgH ? "ImgH" : "ImgPC").picture = PicturePath(m_lblDir, name);
+    const ElementId picture = target == MovePicture::ImgH ? m_elements.ImgH : m_elements.ImgPC;
+    m_scene.set(picture, &Element::picture, PicturePath(m_lblDir, name));
 }
 
 void Game::setTimer(TimerId id, bool enabled)
@@ -356,68 +358,83 @@ void Game::playOpeningSound() { playSound(kOpeningSounds[static_cast<std::size_t
 
 void Game::showPoints()
 {
-    show("lblPuntiH");
-    show("lblPuntiPc");
-    show("lblScritteVarie", 33);
+    show(m_elements.lblPuntiH);
+    show(m_elements.lblPuntiPc);
+    show(m_elements.lblScritteVarie.punti);
 }
 
 void Game::hidePoints()
 {
-    hide("lblPuntiPc");
-    hide("lblPuntiH");
-    hide("lblScritteVarie", 33);
+    hide(m_elements.lblPuntiPc);
+    hide(m_elements.lblPuntiH);
+    hide(m_elements.lblScritteVarie.punti);
 }
 
 void Game::showCircles()
 {
     for (int k = 1; k <= 3; ++k)
-        show("ShpTempo", k);
+        show(m_elements.ShpTempo(k));
 }
 
-void Game::setVisible(std::string_view name, int index, bool visible) { m_scene(name, index).visible = visible; }
+void Game::showCell(ElementId id, const ModelCell& cell)
+{
+    const auto& [text, back] = cell;
+    setText(id, text);
+    setBack(id, back);
+}
 
-void Game::setBack(std::string_view name, Color back) { m_scene(name).back = back; }
-
+// Each record is taken apart into all of its fields, so a field added to a record does not
+// compile here until it is shown below or named as not shown.
 void Game::ShowStateInScene()
 {
-    Scene& s = m_scene;
-    s("lblPuntiH").text = m_state.lblPuntiH;
-    s("lblPuntiPc").text = m_state.lblPuntiPc;
-    s("lblPartiteVinteH").text = m_history.lblPartiteVinteH;
-    s("lblPartiteVintePc").text = m_history.lblPartiteVintePc;
+    const WindowElements& w = m_elements;
+
+    [[maybe_unused]] const auto& [GiocaH, lblGiocoH, lblGiocoPC, lblEsito, lblGiocoHVecchio, lblGiocoPCVecchio,
+                                  lblEsitoVecchio, lblVolte, lblPuntiH, lblPuntiPc, lblVittoria, lblTempo, TmrGioca,
+                                  TmrTempo, TmrRiprendi] = m_state;
+    // Not shown: GiocaH, lblVolte, lblVittoria, lblTempo (the circles show the countdown), the timers.
+    setText(w.lblPuntiH, lblPuntiH);
+    setText(w.lblPuntiPc, lblPuntiPc);
+    setText(w.lblGiocoPCVecchio, lblGiocoPCVecchio);
+    setText(w.lblGiocoPC, lblGiocoPC);
+    setText(w.lblGiocoHVecchio, lblGiocoHVecchio);
+    setText(w.lblGiocoH, lblGiocoH);
+    setText(w.lblEsitoVecchio, lblEsitoVecchio);
+    setText(w.lblEsito, lblEsito);
+
+    [[maybe_unused]] const auto& [lblPartita, lblPartiteVinteH, lblPartiteVintePc, entries] = m_history;
+    // Not shown: lblPartita (the match title shows it from the start of a match).
+    setText(w.lblPartiteVinteH, lblPartiteVinteH);
+    setText(w.lblPartiteVintePc, lblPartiteVintePc);
     for (int k = 1; k <= 20; ++k) {
-        const HistoryEntry& entry = m_history.entries(k);
-        Element& marker = s("ShpVittorie", k);
-        marker.visible = entry.visible;
-        marker.fill = static_cast<Color>(entry.colour) & 0xFFFFFF;
-        marker.rect.top = entry.top;
-        s("lblGiocate", k).text = entry.lblGiocate;
+        const auto& [visible, lblPosizione, colour, lblGiocate, top] = entries(k);
+        // Not shown: lblPosizione, which the marker's row stands for.
+        const ElementId marker = w.ShpVittorie(k);
+        m_scene.set(marker, &Element::visible, visible);
+        m_scene.set(marker, &Element::fill, static_cast<Color>(colour) & 0xFFFFFF);
+        Rect place = m_scene[marker].rect;
+        place.top = top;
+        m_scene.set(marker, &Element::rect, place);
+        setText(w.lblGiocate(k), lblGiocate);
     }
 
-    // The test panel: the live fields of the throw and of the model, with its highlights.
-    s("lblGiocoPCVecchio").text = m_state.lblGiocoPCVecchio;
-    s("lblGiocoPC").text = m_state.lblGiocoPC;
-    s("lblGiocaPC").text = m_model.lblGiocaPC;
-    s("lblGiocoHVecchio").text = m_state.lblGiocoHVecchio;
-    s("lblGiocoH").text = m_state.lblGiocoH;
-    s("lblPrevista").text = m_model.lblPrevista;
-    s("lblEsitoVecchio").text = m_state.lblEsitoVecchio;
-    s("lblEsito").text = m_state.lblEsito;
-    s("lblSceltaFinale").text = m_model.lblSceltaFinale;
+    const auto& [lblIniziali, lblStato, lblGruppo, lblProvv, lblTotaleStato, lblNCas, lblSceltaFinale, lblPrevista,
+                 lblGiocaPC] = m_model;
     for (int k = 1; k <= 3; ++k) {
-        s("lblIniziali", k).text = m_model.lblIniziali(k).text;
-        s("lblIniziali", k).back = m_model.lblIniziali(k).back;
-        s("lblProvv", k).text = m_model.lblProvv(k);
+        showCell(w.lblIniziali(k), lblIniziali(k));
+        setText(w.lblProvv(k), lblProvv(k));
     }
+    // The panel shows the three groups that follow a first sub-state: V1, P1 and S1.
     for (int g : {1, 4, 7}) {
-        s("lblGruppo", g).back = m_model.lblGruppo(g).back;
-        for (int n = 3 * (g - 1) + 1; n <= 3 * g; ++n) {
-            s("lblStato", n).text = m_model.lblStato(n).text;
-            s("lblStato", n).back = m_model.lblStato(n).back;
-        }
+        showCell(w.lblGruppo(g), lblGruppo(g));
+        for (int n = 3 * (g - 1) + 1; n <= 3 * g; ++n)
+            showCell(w.lblStato(n), lblStato(n));
     }
-    s("lblNCas").text = m_model.lblNCas;
-    s("lblTotaleStato").text = m_model.lblTotaleStato;
+    setText(w.lblTotaleStato, lblTotaleStato);
+    setText(w.lblNCas, lblNCas);
+    setText(w.lblSceltaFinale, lblSceltaFinale);
+    setText(w.lblPrevista, lblPrevista);
+    setText(w.lblGiocaPC, lblGiocaPC);
 }
 
 } // namespace velbrano

@@ -41,10 +41,9 @@ void DrawThinFrame(QPainter& painter, const QRect& r)
 
 // Everything an element draws lies inside its pixel rectangle; the margin also covers the
 // outline a shape of no width or height still draws.
-QRect PaintedArea(const Scene& scene, int position)
-{
-    return PixelRect(scene.windowRect(position)).adjusted(-1, -1, 1, 1);
-}
+QRect PaintedArea(const Rect& windowRect) { return PixelRect(windowRect).adjusted(-1, -1, 1, 1); }
+
+QRect PaintedArea(const Scene& scene, int position) { return PaintedArea(scene.windowRect(position)); }
 
 // A picture file decoded at the size it is drawn at; null when it cannot be read. JPEG files
 // are decoded at a reduced scale to begin with.
@@ -53,15 +52,6 @@ QImage ReadPicture(const QString& path, QSize pixels)
     QImageReader reader(path);
     reader.setScaledSize(pixels);
     return reader.read();
-}
-
-// Whether two states of an element draw the same, given the same place. Every field that
-// reaches the painter belongs here.
-bool DrawsTheSame(const Element& a, const Element& b)
-{
-    return a.kind == b.kind && a.text == b.text && a.fore == b.fore && a.back == b.back &&
-           a.opaque == b.opaque && a.font == b.font && a.border == b.border && a.form == b.form &&
-           a.filled == b.filled && a.fill == b.fill && a.picture == b.picture && a.panel == b.panel;
 }
 
 } // namespace
@@ -111,6 +101,9 @@ SceneView::SceneView(WindowEvents& game, QWidget* parent)
         ReportFatalError(message, this);
         QCoreApplication::exit(1);
     };
+    // The first paint draws everything: what start-up changed needs no noting.
+    game.scene().takeChanges();
+    game.scene().takeChangedAll();
 }
 
 QSize SceneView::sizeHint() const
@@ -123,7 +116,6 @@ void SceneView::run(const std::function<void()>& handler)
 {
     if (m_ended)
         return;
-    const Scene before = m_game.scene();
     try {
         handler();
     } catch (const std::exception& e) {
@@ -131,34 +123,33 @@ void SceneView::run(const std::function<void()>& handler)
         // what it learned, so the run ends here.
         fail(QString::fromStdString(e.what()));
     }
-    updateChanged(before);
+    updateChanged();
 }
 
 // Repaints only the elements that changed: a throw touches a few of the window's many
 // elements, and repainting all of them (the chart's grid, every text) costs milliseconds.
-void SceneView::updateChanged(const Scene& before)
+// A panel's contents lie inside it, so a panel that changed repaints them too.
+void SceneView::updateChanged()
 {
-    const Scene& after = m_game.scene();
-    if (before.elements.size() != after.elements.size() || before.background != after.background ||
-        before.width != after.width || before.height != after.height) {
+    Scene& scene = m_game.scene();
+    const std::vector<ElementChange> changes = scene.takeChanges();
+    if (scene.takeChangedAll()) {
         update();
         return;
     }
     QRegion changed;
-    for (int i = 0; i < static_cast<int>(after.elements.size()); ++i) {
-        const bool shownBefore = before.isShown(i);
-        const bool shownAfter = after.isShown(i);
-        if (!shownBefore && !shownAfter)
+    for (const ElementChange& change : changes) {
+        const bool shownAfter = scene.isShown(change.position);
+        if (!change.shownBefore && !shownAfter)
             continue;
-        const QRect was = PaintedArea(before, i);
-        const QRect is = PaintedArea(after, i);
-        if (shownBefore == shownAfter && was == is &&
-            DrawsTheSame(before.elements[static_cast<std::size_t>(i)], after.elements[static_cast<std::size_t>(i)]))
+        const Rect placeAfter = scene.windowRect(change.position);
+        if (change.shownBefore == shownAfter && change.windowRectBefore == placeAfter &&
+            change.before == scene.elements[static_cast<std::size_t>(change.position)])
             continue;
-        if (shownBefore)
-            changed += was;
+        if (change.shownBefore)
+            changed += PaintedArea(change.windowRectBefore);
         if (shownAfter)
-            changed += is;
+            changed += PaintedArea(placeAfter);
     }
     if (!changed.isEmpty())
         update(changed);

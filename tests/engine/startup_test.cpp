@@ -140,3 +140,61 @@ TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)
     EXPECT_EQ(state().lblGiocoH, "1");
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0}));
 }
+
+// Every field of the records that the window shows reaches the element named like it.
+TEST_F(GameTest, EveryShownFieldReachesItsElement)
+{
+    startUp();
+    struct Shown {
+        const char* element;
+        std::string* field;
+    };
+    MatchState& s = state();
+    OpponentModel& m = game->model();
+    MatchHistory& h = game->history();
+    const Shown fields[] = {
+        {"lblPuntiH", &s.lblPuntiH}, {"lblPuntiPc", &s.lblPuntiPc},
+        {"lblGiocoPCVecchio", &s.lblGiocoPCVecchio}, {"lblGiocoPC", &s.lblGiocoPC},
+        {"lblGiocoHVecchio", &s.lblGiocoHVecchio}, {"lblGiocoH", &s.lblGiocoH},
+        {"lblEsitoVecchio", &s.lblEsitoVecchio}, {"lblEsito", &s.lblEsito},
+        {"lblGiocaPC", &m.lblGiocaPC}, {"lblPrevista", &m.lblPrevista}, {"lblSceltaFinale", &m.lblSceltaFinale},
+        {"lblNCas", &m.lblNCas}, {"lblTotaleStato", &m.lblTotaleStato},
+        {"lblPartiteVinteH", &h.lblPartiteVinteH}, {"lblPartiteVintePc", &h.lblPartiteVintePc},
+    };
+    int n = 0;
+    for (const Shown& f : fields)
+        *f.field = "v" + std::to_string(++n);
+    for (int k = 1; k <= 3; ++k) {
+        m.lblIniziali(k) = {"i" + std::to_string(k), 0x010000u * static_cast<Color>(k)};
+        m.lblProvv(k) = "p" + std::to_string(k);
+    }
+    for (int k = 1; k <= 27; ++k)
+        m.lblStato(k) = {"s" + std::to_string(k), static_cast<Color>(k)};
+    for (int g = 1; g <= 9; ++g)
+        m.lblGruppo(g).back = 0x0100u * static_cast<Color>(g);
+    for (int k = 1; k <= 20; ++k)
+        h.entries(k) = {k % 2 == 0, "1", 0x000100 + k, "g" + std::to_string(k), 100.0f * static_cast<float>(k)};
+
+    game->ShowStateInScene();
+
+    n = 0;
+    for (const Shown& f : fields)
+        EXPECT_EQ(scene()(f.element).text, "v" + std::to_string(++n)) << f.element;
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(scene()("lblIniziali", k).text, "i" + std::to_string(k));
+        EXPECT_EQ(scene()("lblIniziali", k).back, 0x010000u * static_cast<Color>(k));
+        EXPECT_EQ(scene()("lblProvv", k).text, "p" + std::to_string(k));
+    }
+    for (int k : {1, 2, 3, 10, 11, 12, 19, 20, 21}) {
+        EXPECT_EQ(scene()("lblStato", k).text, "s" + std::to_string(k));
+        EXPECT_EQ(scene()("lblStato", k).back, static_cast<Color>(k));
+    }
+    for (int g : {1, 4, 7})
+        EXPECT_EQ(scene()("lblGruppo", g).back, 0x0100u * static_cast<Color>(g));
+    for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(scene()("ShpVittorie", k).visible, k % 2 == 0);
+        EXPECT_EQ(scene()("ShpVittorie", k).fill, static_cast<Color>(0x000100 + k));
+        EXPECT_EQ(scene()("ShpVittorie", k).rect.top, 100.0f * static_cast<float>(k));
+        EXPECT_EQ(scene()("lblGiocate", k).text, "g" + std::to_string(k));
+    }
+}

@@ -112,5 +112,66 @@ TEST(SceneTopmostAt, HiddenElementsAndHiddenPanelContentsTakeNoClicks)
     EXPECT_EQ(s.topmostAt(790, 520), 0);
 }
 
+// A handler's changes are noted once per element, with how it looked before the first one;
+// a value set to what it already is notes nothing, and taking the notes starts them afresh.
+TEST(SceneChanges, NoteEachChangedElementOnceWithItsLookBefore)
+{
+    Scene s = fixture();
+    const ElementId label(1), box(4), outer(3);
+
+    s.set(label, &Element::text, std::string()); // already empty
+    s.set(label, &Element::visible, true);       // already shown
+    EXPECT_TRUE(s.takeChanges().empty());
+
+    s.set(label, &Element::text, "uno");
+    s.set(label, &Element::back, colors::LightRed);
+    s.edit(outer).visible = false;
+    s.set(box, &Element::text, "dentro"); // inside the panel just hidden
+    const std::vector<ElementChange> changes = s.takeChanges();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].position, 1);
+    EXPECT_EQ(changes[0].before.text, "");
+    EXPECT_EQ(changes[0].before.back, colors::White);
+    EXPECT_TRUE(changes[0].shownBefore);
+    EXPECT_EQ(changes[1].position, 3);
+    EXPECT_TRUE(changes[1].before.visible);
+    EXPECT_EQ(changes[2].position, 4);
+    EXPECT_FALSE(changes[2].shownBefore); // its panel was already hidden when it changed
+    EXPECT_EQ(changes[2].windowRectBefore, (Rect{750, 510, 200, 50}));
+
+    EXPECT_TRUE(s.takeChanges().empty());
+    s.set(label, &Element::text, "due");
+    ASSERT_EQ(s.takeChanges().size(), 1u);
+}
+
+// Any field an element gains takes part in its comparison, so a change to it is repainted.
+TEST(SceneChanges, ElementsDifferInEveryField)
+{
+    const Element plain;
+    const auto differs = [&](auto change) {
+        Element e;
+        change(e);
+        return !(e == plain);
+    };
+    EXPECT_TRUE(differs([](Element& e) { e.text = "x"; }));
+    EXPECT_TRUE(differs([](Element& e) { e.font.bold = true; }));
+    EXPECT_TRUE(differs([](Element& e) { e.rect.top = 1; }));
+    EXPECT_TRUE(differs([](Element& e) { e.picture = "p.jpg"; }));
+    EXPECT_TRUE(differs([](Element& e) { e.opaque = false; }));
+    EXPECT_TRUE(differs([](Element& e) { e.panel = 0; }));
+}
+
+// Handles on an array give each index its element, and tell which index a position is.
+TEST(ElementArrays, MapIndicesToHandlesAndBack)
+{
+    ElementArray<38, 41> portrait;
+    portrait.set(38, ElementId(7));
+    portrait.set(41, ElementId(9));
+    EXPECT_EQ(portrait(41), ElementId(9));
+    EXPECT_EQ(portrait.indexOf(ElementId(7)), 38);
+    EXPECT_EQ(portrait.indexOf(ElementId(8)), std::nullopt);
+    EXPECT_EQ(portrait.indexOf(ElementId()), std::nullopt); // the gaps 39 and 40 hold no handle
+}
+
 } // namespace
 } // namespace velbrano

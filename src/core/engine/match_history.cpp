@@ -11,7 +11,7 @@ MatchHistory::MatchHistory()
 {
     for (int k = 1; k <= 20; ++k) {
         HistoryEntry& e = entries(k);
-        const int d = k <= 10 ? k : -(k - 10);
+        const int d = DesignDifference(k);
         e.visible = false;
         e.lblPosizione = std::to_string(d);
         e.colour = static_cast<std::int32_t>(k <= 10 ? colors::MarkerGreen : colors::MarkerRed);

@@ -1,7 +1,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/match_history.h"
 #include "window/scene.h"
+#include "window/window_elements.h"
 
 namespace velbrano {
 
@@ -69,13 +71,12 @@ Row panel(std::string name, Rect r) { return {ElementKind::Panel, std::move(name
 
 // Top of the chart row that the y-axis label k names: +1..+10 upwards, -1..-10 downwards,
 // with no row for 0.
-float chartRowTop(int k) { return k <= 10 ? 3675.0f - 315.0f * k : 3360.0f + 315.0f * (k - 10); }
+float chartRowTop(int k) { return static_cast<float>(HistoryRow(DesignDifference(k))); }
 
 std::string axisText(int k)
 {
-    std::string text = k <= 10 ? "+" : "-";
-    text += std::to_string(k <= 10 ? k : k - 10);
-    return text;
+    const int d = DesignDifference(k);
+    return (d > 0 ? "+" : "") + std::to_string(d);
 }
 
 std::string symbolPicture(int k)
@@ -88,18 +89,29 @@ std::string symbolPicture(int k)
 
 class SceneBuilder {
 public:
-    void add(Row row) { m_scene.elements.push_back(std::move(row).element()); }
+    explicit SceneBuilder(WindowElements& handles) : w(handles) {}
+
+    // The handles of the window, set as each element is added.
+    WindowElements& w;
+
+    ElementId add(Row row)
+    {
+        m_scene.elements.push_back(std::move(row).element());
+        return ElementId(static_cast<int>(m_scene.elements.size()) - 1);
+    }
 
     // Everything added after this call lies inside the panel just added.
-    void openPanel(Row row)
+    ElementId openPanel(Row row)
     {
-        add(std::move(row));
-        m_panel = static_cast<int>(m_scene.elements.size()) - 1;
+        const ElementId panel = add(std::move(row));
+        m_panel = panel.position();
+        return panel;
     }
-    void addToPanel(Row row)
+    ElementId addToPanel(Row row)
     {
-        add(std::move(row));
+        const ElementId id = add(std::move(row));
         m_scene.elements.back().panel = m_panel;
+        return id;
     }
 
     Scene finish()
@@ -118,149 +130,170 @@ private:
 
 void addHistoryChart(SceneBuilder& b)
 {
-    b.add(shape("ShpVari", 0, {840, 525, 6315, 3165}).filled(LightGreen));
-    b.add(shape("ShpVari", 1, {840, 3675, 6315, 3165}).filled(LightRed));
+    b.w.ShpVari.set(0, b.add(shape("ShpVari", 0, {840, 525, 6315, 3165}).filled(LightGreen)));
+    b.w.ShpVari.set(1, b.add(shape("ShpVari", 1, {840, 3675, 6315, 3165}).filled(LightRed)));
 
     // Grid lines are the outlines of narrow unfilled rectangles, in front of the two halves.
     for (int k = 2; k <= 11; ++k)
-        b.add(shape("ShpVari", k, {990.0f + 630.0f * (k - 2), 525, 330, 6315}));
+        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {990.0f + 630.0f * (k - 2), 525, 330, 6315})));
     const float gridTops[] = {680, 1310, 1940, 2570, 3195, 3833, 4463, 5093, 5723, 6353};
     for (int k = 12; k <= 21; ++k)
-        b.add(shape("ShpVari", k, {840, gridTops[k - 12], 6315, 330}));
+        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {840, gridTops[k - 12], 6315, 330})));
 
     // Markers in front of the grid, each at the row its design value names.
     for (int k = 1; k <= 20; ++k)
-        b.add(shape("ShpVittorie", k, {840.0f + 315.0f * (k - 1), chartRowTop(k), 330, 330})
-                  .circle().filled(k <= 10 ? MarkerGreen : MarkerRed).hidden());
+        b.w.ShpVittorie.set(k, b.add(shape("ShpVittorie", k, {840.0f + 315.0f * (k - 1), chartRowTop(k), 330, 330})
+                                         .circle().filled(k <= 10 ? MarkerGreen : MarkerRed).hidden()));
 
     for (int k = 1; k <= 20; ++k)
-        b.add(label("lblIsto", k, {420, chartRowTop(k), 330, 330})
-                  .text(axisText(k)).back(Cream).font(arial(8.25f, false)).border());
+        b.w.lblIsto.set(k, b.add(label("lblIsto", k, {420, chartRowTop(k), 330, 330})
+                                     .text(axisText(k)).back(Cream).font(arial(8.25f, false)).border()));
     for (int k = 1; k <= 20; ++k)
-        b.add(label("lblGiocate", k, {840.0f + 315.0f * (k - 1), 6930, 330, 330})
-                  .text(std::to_string(k)).back(Cream).font(arial(8.25f, false)).border());
+        b.w.lblGiocate.set(k, b.add(label("lblGiocate", k, {840.0f + 315.0f * (k - 1), 6930, 330, 330})
+                                        .text(std::to_string(k)).back(Cream).font(arial(8.25f, false)).border()));
 
     // The invisible corner spot that opens the test panel.
-    b.add(label("lblApriMemoria", {420, 6930, 330, 330}).transparent());
+    b.w.lblApriMemoria = b.add(label("lblApriMemoria", {420, 6930, 330, 330}).transparent());
 }
 
 void addTitleBanner(SceneBuilder& b)
 {
-    b.add(shape("ShpVari", 22, {7560, 525, 7365, 1800}).filled(Cream));
-    b.add(label("lblScritteVarie", 34, {7665, 1575, 7155, 330})
+    WindowElements& w = b.w;
+    w.ShpVari.set(22, b.add(shape("ShpVari", 22, {7560, 525, 7365, 1800}).filled(Cream)));
+    w.lblScritteVarie.credit = b.add(label("lblScritteVarie", 34, {7665, 1575, 7155, 330})
               .text("Ideato e realizzato nel 2026 da").transparent().font(arial(11.25f, true)));
-    b.add(label("lblScritteVarie", 35, {7665, 1890, 7155, 330})
+    w.lblScritteVarie.author = b.add(label("lblScritteVarie", 35, {7665, 1890, 7155, 330})
               .text("Velbrano - il matematico delle catene di Markov").fore(DarkRed).transparent().font(arial(12, true)));
-    b.add(picture("ImgVari", {7560, 630, 7365, 855}).picture(":/art/titolo.png"));
-    b.add(shape("Shape5", 0, {14175, 1785, 645, 435}).filled(White));
-    b.add(label("lblEsc", {14175, 1850, 645, 330}).text("Esc").transparent().font(arial(11.25f, true)));
+    w.ImgVari = b.add(picture("ImgVari", {7560, 630, 7365, 855}).picture(":/art/titolo.png"));
+    w.Shape5 = b.add(shape("Shape5", 0, {14175, 1785, 645, 435}).filled(White));
+    w.lblEsc = b.add(label("lblEsc", {14175, 1850, 645, 330}).text("Esc").transparent().font(arial(11.25f, true)));
 }
 
 // The play box itself is added first of all: it is the backmost element of the window.
 void addPlayBoxContents(SceneBuilder& b)
 {
+    WindowElements& w = b.w;
     const Font big = arial(18, true);
-    b.add(picture("ImgH", {10290, 5145, 1905, 1905}).border().hidden());
-    b.add(picture("ImgPC", {10290, 2940, 1905, 1905}).border().hidden());
-    b.add(label("lblPuntiH", {13020, 5355, 540, 540}).text("9").back(LightYellow).font(big).border().hidden());
-    b.add(label("lblPuntiPc", {13020, 4095, 540, 540}).text("0").back(LightYellow).font(big).border().hidden());
-    b.add(picture("ImgTempo", {10290, 4095, 1905, 1905}).picture(":/art/sveglia.png").border().hidden());
-    b.add(label("lblScritteVarie", 31, {8190, 4770, 1905, 540}).text("Vittorie").back(LightRed).transparent().font(big));
-    b.add(label("lblPartiteVintePc", {8820, 4095, 750, 540}).text("0").back(LightYellow).font(big).border());
-    b.add(label("lblPartiteVinteH", {8820, 5355, 750, 540}).text("0").back(LightGreen).font(big).border());
-    b.add(label("lblScritteVarie", 32, {8190, 4770, 1905, 540}).text("Vittorie").back(LightGreen).transparent().font(big));
-    b.add(label("lblScritteVarie", 33, {12705, 4770, 1170, 540}).text("Punti").transparent().font(big).hidden());
-    b.add(label("lblScritteVarie", 42, {9555, 4750, 3480, 645}).text("Partita n. ").fore(White).transparent().font(big));
+    w.ImgH = b.add(picture("ImgH", {10290, 5145, 1905, 1905}).border().hidden());
+    w.ImgPC = b.add(picture("ImgPC", {10290, 2940, 1905, 1905}).border().hidden());
+    w.lblPuntiH = b.add(label("lblPuntiH", {13020, 5355, 540, 540}).text("9").back(LightYellow).font(big).border().hidden());
+    w.lblPuntiPc = b.add(label("lblPuntiPc", {13020, 4095, 540, 540}).text("0").back(LightYellow).font(big).border().hidden());
+    w.ImgTempo = b.add(picture("ImgTempo", {10290, 4095, 1905, 1905}).picture(":/art/sveglia.png").border().hidden());
+    w.lblScritteVarie.vittoriePc =
+        b.add(label("lblScritteVarie", 31, {8190, 4770, 1905, 540}).text("Vittorie").back(LightRed).transparent().font(big));
+    w.lblPartiteVintePc = b.add(label("lblPartiteVintePc", {8820, 4095, 750, 540}).text("0").back(LightYellow).font(big).border());
+    w.lblPartiteVinteH = b.add(label("lblPartiteVinteH", {8820, 5355, 750, 540}).text("0").back(LightGreen).font(big).border());
+    w.lblScritteVarie.vittorieH =
+        b.add(label("lblScritteVarie", 32, {8190, 4770, 1905, 540}).text("Vittorie").back(LightGreen).transparent().font(big));
+    w.lblScritteVarie.punti =
+        b.add(label("lblScritteVarie", 33, {12705, 4770, 1170, 540}).text("Punti").transparent().font(big).hidden());
+    w.lblScritteVarie.matchTitle =
+        b.add(label("lblScritteVarie", 42, {9555, 4750, 3480, 645}).text("Partita n. ").fore(White).transparent().font(big));
 
     // The portrait covers the score elements above until the first match starts.
-    b.add(picture("ImgVelbrano", {7770, 2940, 6945, 4110}).picture(":/art/velbrano.png").border());
-    b.add(label("lblScritteVarie", 38, {8190, 3465, 3270, 3480}).text(kSpeechBubble).transparent().font(times(12, true)));
-    b.add(label("lblScritteVarie", 39, {11865, 6090, 2640, 225})
-              .text("Velbrano Markoviano").transparent().font(arial(8.25f, true)));
-    b.add(label("lblScritteVarie", 40, {11865, 6300, 2640, 225}).text("(1861 - 1929)").transparent().font(arial(8.25f, true)));
-    b.add(label("lblScritteVarie", 41, {11865, 6510, 2640, 225})
-              .text("- matematico e statistico -").transparent().font(arial(8.25f, false)));
+    w.ImgVelbrano = b.add(picture("ImgVelbrano", {7770, 2940, 6945, 4110}).picture(":/art/velbrano.png").border());
+    auto& portrait = w.lblScritteVarie.portrait;
+    portrait.set(38, b.add(label("lblScritteVarie", 38, {8190, 3465, 3270, 3480}).text(kSpeechBubble).transparent().font(times(12, true))));
+    portrait.set(39, b.add(label("lblScritteVarie", 39, {11865, 6090, 2640, 225})
+                               .text("Velbrano Markoviano").transparent().font(arial(8.25f, true))));
+    portrait.set(40, b.add(label("lblScritteVarie", 40, {11865, 6300, 2640, 225})
+                               .text("(1861 - 1929)").transparent().font(arial(8.25f, true))));
+    portrait.set(41, b.add(label("lblScritteVarie", 41, {11865, 6510, 2640, 225})
+                               .text("- matematico e statistico -").transparent().font(arial(8.25f, false))));
 }
 
 void addControls(SceneBuilder& b)
 {
+    WindowElements& w = b.w;
     for (int k = 1; k <= 3; ++k)
-        b.add(picture("ImgSimbolo", k, {8190.0f + 2100.0f * (k - 1), 8400, 1905, 1905})
-                  .picture(symbolPicture(k)).border());
+        w.ImgSimbolo.set(k, b.add(picture("ImgSimbolo", k, {8190.0f + 2100.0f * (k - 1), 8400, 1905, 1905})
+                                      .picture(symbolPicture(k)).border()));
 
     // The countdown runs right to left: circle 3 sits leftmost.
     const float countdownLefts[] = {11655, 10965, 10290}; // ShpTempo(1), (2), (3)
     for (int k = 3; k >= 1; --k)
-        b.add(shape("ShpTempo", k, {countdownLefts[k - 1], 7560, 540, 540}).circle().filled(LightRed).hidden());
+        w.ShpTempo.set(k, b.add(shape("ShpTempo", k, {countdownLefts[k - 1], 7560, 540, 540}).circle().filled(LightRed).hidden()));
 
-    b.add(label("lblGo", {8190, 10500, 6105, 540}).text("Gioca!").back(LightGreen).font(sansSerif(18, true)).border().hidden());
+    w.lblGo = b.add(label("lblGo", {8190, 10500, 6105, 540}).text("Gioca!").back(LightGreen).font(sansSerif(18, true)).border().hidden());
 
     // The click targets lie exactly over the symbols, in front of them.
     for (int k = 3; k >= 1; --k)
-        b.add(label("lblClicca", k, {8190.0f + 2100.0f * (k - 1), 8400, 1905, 1905}).transparent().border());
+        w.lblClicca.set(k, b.add(label("lblClicca", k, {8190.0f + 2100.0f * (k - 1), 8400, 1905, 1905}).transparent().border()));
 }
 
 void addRulesBox(SceneBuilder& b)
 {
-    b.add(shape("ShpVari", 24, {420, 7665, 6735, 3375}).filled(Cream));
-    b.add(label("lblScritteVarie", 43, {945, 8400, 5685, 2535}).text(kRules).transparent().font(times(12, false)));
-    b.add(label("lblScritteVarie", 36, {525, 7980, 6525, 330})
+    WindowElements& w = b.w;
+    w.ShpVari.set(24, b.add(shape("ShpVari", 24, {420, 7665, 6735, 3375}).filled(Cream)));
+    w.lblScritteVarie.rules =
+        b.add(label("lblScritteVarie", 43, {945, 8400, 5685, 2535}).text(kRules).transparent().font(times(12, false)));
+    w.lblScritteVarie.rulesTitle = b.add(label("lblScritteVarie", 36, {525, 7980, 6525, 330})
               .text("- Regole del Gioco -").fore(DarkRed).transparent().font(times(12, true)));
-    b.add(shape("ShpVari", 25, {525, 7770, 6525, 3165}));
+    w.ShpVari.set(25, b.add(shape("ShpVari", 25, {525, 7770, 6525, 3165})));
 }
 
 // The test panel, hidden below the design area; start-up moves it over the rules box.
 void addTestPanel(SceneBuilder& b)
 {
-    b.openPanel(panel("FraNascosta", {0, 11520, 6735, 3375}).back(kButtonFace).hidden());
+    WindowElements& w = b.w;
+    w.FraNascosta = b.openPanel(panel("FraNascosta", {0, kDesignHeight, 6735, 3375}).back(kButtonFace).hidden());
 
-    b.addToPanel(label("lblScritteVarie", 50, {105, 160, 6525, 330})
+    w.lblScritteVarie.panelTitle = b.addToPanel(label("lblScritteVarie", 50, {105, 160, 6525, 330})
                      .text("Finestra nascosta dei Test - Gioco di Velbrano").fore(DarkRed).back(kButtonFace).font(arial(12, true)));
 
     // Three columns of big squares: previous throw, latest throw, the model's output.
     struct Square {
+        ElementId& handle;
         const char* name;
         float left, top;
         Color back;
     };
     const Square squares[] = {
-        {"lblGiocoPCVecchio", 525, 630, White}, {"lblGiocoPC", 1155, 630, White}, {"lblGiocaPC", 1785, 630, Salmon},
-        {"lblGiocoHVecchio", 525, 1155, White}, {"lblGiocoH", 1155, 1155, White}, {"lblPrevista", 1785, 1155, LightGreen},
-        {"lblEsitoVecchio", 525, 1785, White},  {"lblEsito", 1155, 1785, White},  {"lblSceltaFinale", 1785, 1785, LightRed},
+        {w.lblGiocoPCVecchio, "lblGiocoPCVecchio", 525, 630, White},
+        {w.lblGiocoPC, "lblGiocoPC", 1155, 630, White},
+        {w.lblGiocaPC, "lblGiocaPC", 1785, 630, Salmon},
+        {w.lblGiocoHVecchio, "lblGiocoHVecchio", 525, 1155, White},
+        {w.lblGiocoH, "lblGiocoH", 1155, 1155, White},
+        {w.lblPrevista, "lblPrevista", 1785, 1155, LightGreen},
+        {w.lblEsitoVecchio, "lblEsitoVecchio", 525, 1785, White},
+        {w.lblEsito, "lblEsito", 1155, 1785, White},
+        {w.lblSceltaFinale, "lblSceltaFinale", 1785, 1785, LightRed},
     };
     for (const Square& s : squares)
-        b.addToPanel(label(s.name, {s.left, s.top, 435, 435}).back(s.back).font(arial(14.25f, true)));
+        s.handle = b.addToPanel(label(s.name, {s.left, s.top, 435, 435}).back(s.back).font(arial(14.25f, true)));
 
     // One column per move code or relation; rows: move counts, the three live groups, working copy.
     const float columns[] = {3360, 4305, 5250};
     for (int k = 1; k <= 3; ++k)
-        b.addToPanel(label("lblIniziali", k, {columns[k - 1], 630, 855, 225}).text("2").font(arial(9.75f, true)));
+        w.lblIniziali.set(k, b.addToPanel(label("lblIniziali", k, {columns[k - 1], 630, 855, 225}).text("2").font(arial(9.75f, true))));
     struct Group {
         int marker;
         const char* letter;
         float top;
     };
     for (const Group g : {Group{1, "V", 1050}, Group{4, "P", 1470}, Group{7, "S", 1890}}) {
-        b.addToPanel(label("lblGruppo", g.marker, {3045, g.top, 225, 225}).text(g.letter).font(sansSerif(9.75f, true)));
+        w.lblGruppo.set(g.marker, b.addToPanel(label("lblGruppo", g.marker, {3045, g.top, 225, 225})
+                                                   .text(g.letter).font(sansSerif(9.75f, true))));
         // Group 1 holds counters 1..3, group 4 counters 10..12, group 7 counters 19..21.
-        for (int r = 1; r <= 3; ++r)
-            b.addToPanel(label("lblStato", 3 * (g.marker - 1) + r, {columns[r - 1], g.top, 855, 225})
-                             .text("2").font(arial(9.75f, true)));
+        for (int r = 1; r <= 3; ++r) {
+            const int n = 3 * (g.marker - 1) + r;
+            w.lblStato.set(n, b.addToPanel(label("lblStato", n, {columns[r - 1], g.top, 855, 225}).text("2").font(arial(9.75f, true))));
+        }
     }
     for (int k = 1; k <= 3; ++k)
-        b.addToPanel(label("lblProvv", k, {columns[k - 1], 2415, 855, 225}).text("0").font(sansSerif(9.75f, true)));
-    b.addToPanel(label("lblNCas", {2520, 2835, 750, 225}).back(LightRed).font(arial(9.75f, true)));
-    b.addToPanel(label("lblTotaleStato", {3360, 2835, 2745, 225}).text("6").font(sansSerif(9.75f, true)));
+        w.lblProvv.set(k, b.addToPanel(label("lblProvv", k, {columns[k - 1], 2415, 855, 225}).text("0").font(sansSerif(9.75f, true))));
+    w.lblNCas = b.addToPanel(label("lblNCas", {2520, 2835, 750, 225}).back(LightRed).font(arial(9.75f, true)));
+    w.lblTotaleStato = b.addToPanel(label("lblTotaleStato", {3360, 2835, 2745, 225}).text("6").font(sansSerif(9.75f, true)));
 
-    b.addToPanel(button("cmdOk", {735, 2520, 1170, 645}).text("Ok!").back(LightGreen));
+    w.cmdOk = b.addToPanel(button("cmdOk", {735, 2520, 1170, 645}).text("Ok!").back(LightGreen));
 }
 
 } // namespace
 
-Scene DesignScene()
+Scene DesignScene(WindowElements& handles)
 {
-    SceneBuilder b;
-    b.add(shape("ShpVari", 23, {7560, 2730, 7365, 4530}).filled(PlayBoxBrown));
+    SceneBuilder b(handles);
+    handles.ShpVari.set(23, b.add(shape("ShpVari", 23, {7560, 2730, 7365, 4530}).filled(PlayBoxBrown)));
     addHistoryChart(b);
     addTitleBanner(b);
     addPlayBoxContents(b);
@@ -268,9 +301,16 @@ Scene DesignScene()
     addRulesBox(b);
 
     // Buttons and panels lie above every label, picture and shape.
-    b.add(button("cmdIniziaPartita", {10290, 7455, 1905, 750}).text("Inizia Partita!").back(LightGreen).font(arial(9.75f, true)));
+    handles.cmdIniziaPartita = b.add(button("cmdIniziaPartita", {10290, 7455, 1905, 750})
+                                         .text("Inizia Partita!").back(LightGreen).font(arial(9.75f, true)));
     addTestPanel(b);
     return b.finish();
+}
+
+Scene DesignScene()
+{
+    WindowElements handles;
+    return DesignScene(handles);
 }
 
 } // namespace velbrano

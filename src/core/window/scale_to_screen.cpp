@@ -14,11 +14,12 @@ float scaled(float value, double factor)
 
 void ScaleToScreen(Scene& scene, float screenWidthTwips, float screenHeightTwips)
 {
-    const double fh = static_cast<double>(screenHeightTwips) / 11520.0;
-    const double fw = static_cast<double>(screenWidthTwips) / 15360.0;
+    const double fh = static_cast<double>(screenHeightTwips) / kDesignHeight;
+    const double fw = static_cast<double>(screenWidthTwips) / kDesignWidth;
     // Text follows the height only, and a little less than the boxes: 11900, not 11520.
     const double ff = static_cast<double>(screenHeightTwips) / 11900.0;
 
+    scene.changedAll();
     scene.height = scaled(scene.height, fh);
     scene.width = scaled(scene.width, fw);
 

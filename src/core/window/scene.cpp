@@ -1,6 +1,7 @@
 #include "window/scene.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace velbrano {
 
@@ -26,6 +27,25 @@ int Scene::find(std::string_view name, int index) const
             return static_cast<int>(i);
     }
     throw std::out_of_range("no element " + displayName(name, index) + " in the window");
+}
+
+Element& Scene::edit(ElementId id)
+{
+    const std::size_t i = at(id);
+    if (m_noted.size() != elements.size())
+        m_noted.assign(elements.size(), false);
+    if (!m_noted[i]) {
+        m_noted[i] = true;
+        m_changes.push_back({id.position(), elements[i], isShown(id.position()), windowRect(id.position())});
+    }
+    return elements[i];
+}
+
+std::vector<ElementChange> Scene::takeChanges()
+{
+    for (const ElementChange& change : m_changes)
+        m_noted[static_cast<std::size_t>(change.position)] = false;
+    return std::exchange(m_changes, {});
 }
 
 bool Scene::isShown(int position) const

@@ -8,8 +8,8 @@
 #include "engine/ports.h"
 #include "opponent/opponent_model.h"
 #include "window/scene.h"
+#include "window/window_elements.h"
 #include "window/window_events.h"
-#include "window/scene.h"
 
 namespace velbrano {
 
@@ -54,8 +54,9 @@ public:
     int ClockPick(int n);
     void LoadMovePicture(MovePicture target, const std::string& name);
 
-    const Scene& scene() const override { return m_scene; }
-    Scene& scene() { return m_scene; }
+    const Scene& scene() const { return m_scene; }
+    Scene& scene() override { return m_scene; }
+    const WindowElements& elements() const { return m_elements; }
     MatchState& state() { return m_state; }
     const MatchState& state() const { return m_state; }
     OpponentModel& model() { return m_model; }
@@ -64,24 +65,26 @@ public:
     const MatchHistory& history() const { return m_history; }
     const std::string& lblDir() const { return m_lblDir; }
 
-    // Shows the state's texts, colours and markers on the elements that display them.
+    // Shows the records' texts, colours and markers on the elements that display them.
     void ShowStateInScene();
 
 private:
     void setTimer(TimerId id, bool enabled);
     void playSound(int index);
     void playOpeningSound();
-    void show(std::string_view name, int index = -1) { setVisible(name, index, true); }
-    void hide(std::string_view name, int index = -1) { setVisible(name, index, false); }
-    void setVisible(std::string_view name, int index, bool visible);
+    void show(ElementId id) { m_scene.set(id, &Element::visible, true); }
+    void hide(ElementId id) { m_scene.set(id, &Element::visible, false); }
+    void setBack(ElementId id, Color back) { m_scene.set(id, &Element::back, back); }
+    void setText(ElementId id, const std::string& text) { m_scene.set(id, &Element::text, text); }
     void showPoints();  // both point counters and their header "Punti"
     void hidePoints();
     void showCircles(); // the three countdown circles
-    void setBack(std::string_view name, Color back);
+    void showCell(ElementId id, const ModelCell& cell);
     void presentThrow();
     void timeout();
 
     GamePorts m_ports;
+    WindowElements m_elements; // set by the design scene as it is built
     Scene m_scene;
     MatchState m_state;
     OpponentModel m_model;

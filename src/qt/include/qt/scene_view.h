@@ -50,7 +50,7 @@ protected:
 
 private:
     void fail(const QString& message);
-    void updateChanged(const Scene& before);
+    void updateChanged();
     void paintElement(QPainter& painter, const Element& element, const QRect& r);
     void paintLabel(QPainter& painter, const Element& element, const QRect& r);
     void paintPicture(QPainter& painter, const Element& element, const QRect& r);

@@ -39,6 +39,11 @@ void CountMatch(std::string& counter);
 // Top of a marker in design twips for a final point difference d (1..10 or -1..-10).
 int HistoryRow(int d);
 
+// The difference the chart's row k (1..20) stands for in the design: rows 1..10 are the human's
+// wins by 1..10 points, rows 11..20 the computer's, -1..-10. The design places entry k's marker
+// and the y-axis label k on that row.
+constexpr int DesignDifference(int k) { return k <= 10 ? k : -(k - 10); }
+
 // The difference a caption names, when it is one of the twenty texts "1".."10", "-1".."-10".
 std::optional<int> DifferenceOf(const std::string& caption);
 

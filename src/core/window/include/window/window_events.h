@@ -11,7 +11,8 @@ enum class ClickResult { Handled, Quit };
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
-    virtual const Scene& scene() const = 0;
+    // The scene as it stands; the view takes from it what each handler changed.
+    virtual Scene& scene() = 0;
     // Routes a click on the element at this position of the scene to its handler.
     virtual ClickResult Click(int position) = 0;
     // The tick of whichever timer, if it is enabled.

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "media/wav_check.h"
+
 namespace velbrano {
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "media/sound_table.h"
+#include "media/wav_check.h"
 
 namespace velbrano {
 namespace {

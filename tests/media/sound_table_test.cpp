@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/sound_table.h"
+#include "media/wav_check.h"
 #include "storage/data_paths.h"
 
 namespace velbrano {

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +35,5 @@ struct PictureCue {
     bool operator==(const PictureCue&) const = default;
 };
 PictureCue PictureCueOf(const std::string& human, const std::string& computer);
-
-// What is wrong with a sound file, or nothing when it is a PCM WAV the players can play.
-std::optional<std::string> WavProblem(const std::string& path);
 
 } // namespace velbrano

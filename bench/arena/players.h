@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/match_state.h"
+
 // Scripted human players for the arena. Moves use the game's codes: 1 scissors, 2 rock,
 // 3 paper; each beats the one before it in the cycle 1 -> 2 -> 3 -> 1.
 namespace velbrano::arena {
@@ -12,8 +14,8 @@ constexpr int kScissors = 1;
 constexpr int kRock = 2;
 constexpr int kPaper = 3;
 
-constexpr int Beating(int move) { return move % 3 + 1; }        // up by one: rock -> paper
-constexpr int BeatenBy(int move) { return (move + 1) % 3 + 1; } // down by one: rock -> scissors
+// Beating(move), up by one (rock -> paper), and BeatenBy(move), down by one (rock -> scissors),
+// are the game's own rules.
 
 enum class Result { Won, Draw, Lost }; // from the player's side
 

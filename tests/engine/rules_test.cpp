@@ -22,6 +22,16 @@ TEST(Outcome, EveryPairOfMovesGivesTheLetterFromTheHumansSide)
         EXPECT_EQ(Outcome(c.human, c.computer), c.letter) << c.human << " vs " << c.computer;
 }
 
+// The cycle the model and the arena reason with agrees with the outcome table.
+TEST(Beating, AgreesWithTheOutcomeTable)
+{
+    for (int c = 1; c <= 3; ++c) {
+        const std::string computer = std::to_string(c);
+        EXPECT_EQ(Outcome(std::to_string(Beating(c)), computer), "V") << c;
+        EXPECT_EQ(Outcome(std::to_string(BeatenBy(c)), computer), "S") << c;
+    }
+}
+
 TEST(AddPoint, CountsNumericallyAndWritesWholeNumberText)
 {
     for (const auto& [before, after] : {std::pair{"0", "1"}, {"9", "10"}, {"99", "100"}}) {

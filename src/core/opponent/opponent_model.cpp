@@ -33,10 +33,6 @@ const std::string& MoveText(int move)
     return texts[move];
 }
 
-// The move after c in the cycle 1 -> 2 -> 3 -> 1: the one that beats c.
-int Beating(int c) { return c % 3 + 1; }
-// The move before c: the one that c beats.
-int BeatenBy(int c) { return (c + 1) % 3 + 1; }
 
 // Outcome number of a previous outcome letter; -1 for an empty field (first click of a match).
 int OutcomeNumber(const std::string& letter)
@@ -59,7 +55,10 @@ int SubState(const std::string& volte)
     return 3;
 }
 
-// Relation number of move h to move c: 1 ">" h beats c, 2 "=" the same move, 3 "<" c beats h.
+// The relation codes by relation number: 1 ">" h beats c, 2 "=" the same move, 3 "<" c beats h.
+constexpr const char* kRelations[4] = {"", ">", "=", "<"};
+
+// Relation number of move h to move c.
 int RelationNumber(int h, int c)
 {
     if (h == Beating(c))
@@ -116,8 +115,7 @@ void Count(ModelCell& counter, const ModelCell& a, const ModelCell& b, const Mod
 
 std::string MoveRelation(const std::string& h, const std::string& c)
 {
-    static const char* const relations[4] = {"", ">", "=", "<"};
-    return relations[RelationNumber(MoveNumber(h), MoveNumber(c))];
+    return kRelations[RelationNumber(MoveNumber(h), MoveNumber(c))];
 }
 
 void ClearModelHighlights(OpponentModel& model)
@@ -138,9 +136,8 @@ void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& p
         model.lblGruppo(3 * o + v).back = colors::LightGreen;
         for (int r = 1; r <= 3; ++r)
             model.lblProvv(r) = model.lblStato(StatoIndex(o, v, r)).text;
-        static const char* const relations[4] = {"", ">", "=", "<"};
         const int relation = DrawInterval(model, pick);
-        model.lblSceltaFinale = relations[relation];
+        model.lblSceltaFinale = kRelations[relation];
         // Undo the relation against the computer's previous move to predict the human's move.
         const int previous = MoveNumber(state.lblGiocoPCVecchio);
         const int predicted = relation == 1 ? Beating(previous) : relation == 2 ? previous : BeatenBy(previous);

@@ -38,6 +38,11 @@ struct MatchState {
 inline const std::string kOpen = "Sì"; // UTF-8, compared byte for byte
 inline const std::string kClosed = "No";
 
+// Moves as numbers 1 scissors, 2 rock, 3 paper: each beats the one before it in the cycle
+// 1 -> 2 -> 3 -> 1. The move that beats c, and the move that c beats.
+constexpr int Beating(int c) { return c % 3 + 1; }
+constexpr int BeatenBy(int c) { return (c + 1) % 3 + 1; }
+
 // The outcome letter of a throw from the human's side: "V" won, "P" draw, "S" lost.
 std::string Outcome(const std::string& human, const std::string& computer);
 

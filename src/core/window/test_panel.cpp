@@ -4,10 +4,10 @@ namespace velbrano {
 
 void PlaceTestPanel(Scene& scene, const WindowElements& w)
 {
-    // The rules box ShpVari(24), at its design place.
+    const Rect rulesBox = scene[w.ShpVari(24)].rect;
     Element& panel = scene.edit(w.FraNascosta);
-    panel.rect.left = 420;
-    panel.rect.top = 7665;
+    panel.rect.left = rulesBox.left;
+    panel.rect.top = rulesBox.top;
 }
 
 void ToggleTestPanel(Scene& scene, const WindowElements& w)

@@ -9,6 +9,7 @@
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
 #include "engine/fakes.h"
+#include "support/stand_ins.h"
 #include "storage/saved_files.h"
 
 using namespace velbrano;
@@ -34,16 +35,6 @@ struct Ports {
     FakeScreen screen;
     GamePorts get() { return {random, clock, sounds, timers, screen}; }
 };
-
-std::string MakeDataFolder()
-{
-    const auto base = std::filesystem::temp_directory_path() / "velbrano-bench";
-    std::filesystem::create_directories(base / "Velbrano");
-    const std::string lblDir = base.string() + "/";
-    SaveMatchHistory(lblDir, MatchHistory());
-    SaveOpponentModel(lblDir, OpponentModel());
-    return lblDir;
-}
 
 void BM_ClockPick(benchmark::State& st)
 {
@@ -105,7 +96,7 @@ BENCHMARK(BM_CoreThrows<FakeClock>)->Name("CoreThrows/FixedClock");
 // A whole throw through the game: the click and the tick that opens the next throw.
 void BM_ThrowThroughTheGame(benchmark::State& st)
 {
-    const std::string base = MakeDataFolder();
+    const std::string base = MakeDesignDataFolder(std::filesystem::temp_directory_path() / "velbrano-bench");
     Ports ports;
     Game game(ports.get());
     game.StartUp(1, [&] { return base; });
@@ -126,7 +117,7 @@ BENCHMARK(BM_ThrowThroughTheGame);
 // The end of a match, with both files written, flushed and renamed into place.
 void BM_EndMatchWithSaves(benchmark::State& st)
 {
-    const std::string base = MakeDataFolder();
+    const std::string base = MakeDesignDataFolder(std::filesystem::temp_directory_path() / "velbrano-bench");
     Ports ports;
     Game game(ports.get());
     game.StartUp(1, [&] { return base; });

@@ -10,9 +10,11 @@
 #include "engine/match_state.h"
 #include "engine/seeded_random.h"
 #include "players.h"
-#include "stand_ins.h"
+#include "support/stand_ins.h"
 
 namespace velbrano::arena {
+
+using velbrano::testing::PlayClock;
 
 namespace {
 

@@ -5,10 +5,16 @@
 
 #include "app/game.h"
 #include "engine/seeded_random.h"
-#include "stand_ins.h"
+#include "support/stand_ins.h"
 #include "storage/saved_files.h"
 
 namespace velbrano::arena {
+
+using velbrano::testing::DesignScreen;
+using velbrano::testing::MakeDesignDataFolder;
+using velbrano::testing::NoTimers;
+using velbrano::testing::PlayClock;
+using velbrano::testing::Silence;
 
 namespace {
 
@@ -20,15 +26,6 @@ Result ResultFor(const std::string& outcome)
 }
 
 } // namespace
-
-std::string PrepareDataFolder(const std::filesystem::path& base)
-{
-    std::filesystem::create_directories(base / "Velbrano");
-    const std::string lblDir = base.string() + "/";
-    SaveMatchHistory(lblDir, MatchHistory());
-    SaveOpponentModel(lblDir, OpponentModel());
-    return lblDir;
-}
 
 std::array<double, 4> PredictionOdds(const OpponentModel& model, const MatchState& state)
 {
@@ -65,7 +62,7 @@ std::vector<MatchRecord> PlaySeries(const PlayerKind& kind, const SeriesPlan& pl
     NoTimers timers;
     DesignScreen screen;
     Game game({random, clock, sounds, timers, screen});
-    const std::string folder = PrepareDataFolder(scratch / ("series-" + std::to_string(plan.seed)));
+    const std::string folder = MakeDesignDataFolder(scratch / ("series-" + std::to_string(plan.seed)));
     game.StartUp(plan.seed, [&] { return folder; });
 
     std::mt19937 dice(plan.seed ^ 0x5eed5eedu); // the player's own randomness

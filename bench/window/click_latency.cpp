@@ -34,16 +34,11 @@
 #include "qt/scene_view.h"
 #include "qt/screen_info.h"
 #include "qt/sound_players.h"
+#include "support/stand_ins.h"
 
 namespace {
 
 using namespace velbrano;
-
-// The cycle's timers are driven by hand here, so no real tick can fall inside a measurement.
-class HeldTimers : public TimerService {
-public:
-    void timerChanged(TimerId, bool, int) override {}
-};
 
 // Counts the view's paints and notes whether each one had both move pictures to show.
 class PaintWatch : public QObject {
@@ -129,7 +124,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     SeededRandom random;
     QtSoundPlayers sounds;
-    HeldTimers timers;
+    // The cycle's timers are driven by hand here, so no real tick can fall inside a measurement.
+    velbrano::testing::NoTimers timers;
     QtScreenInfo screen;
     Game game({random, clock, sounds, timers, screen});
     game.StartUp(12345u, [&] { return base.path().toStdString() + "/"; });

@@ -13,7 +13,7 @@
 #include "series.h"
 #include "stats.h"
 #include "storage/saved_files.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace velbrano;
 using namespace velbrano::arena;

@@ -8,12 +8,13 @@
 #include "engine/seeded_random.h"
 #include "humans.h"
 #include "players.h"
-#include "stand_ins.h"
+#include "support/stand_ins.h"
 #include "stats.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace velbrano;
 using namespace velbrano::arena;
+using namespace velbrano::testing;
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(HumanReplay, GivenTheModelsOwnMovesTheReplayIsTheGamesClick)
     NoTimers timers;
     DesignScreen screen;
     Game game({random, clock, sounds, timers, screen});
-    const std::string folder = PrepareDataFolder(scratch.path());
+    const std::string folder = MakeDesignDataFolder(scratch.path());
     game.StartUp(5, [&] { return folder; });
     game.StartMatch();
 

@@ -8,7 +8,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace velbrano {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/fakes.h"
 #include "app/game.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "qt/scene_view.h"
 #include "qt/timer_service.h"
 

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "storage/data_paths.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "qt/sound_players.h"
 #include "media/sound_table.h"
 

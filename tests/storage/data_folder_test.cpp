@@ -8,7 +8,7 @@
 
 #include "storage/data_paths.h"
 #include "storage/saved_files.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace velbrano {
 namespace {

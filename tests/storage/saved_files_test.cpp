@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "storage/data_paths.h"
-#include "storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,9 +4,9 @@
 
 #include "engine/ports.h"
 
-// The silent stand-ins the arena gives the game in place of the window's clock, sounds, timers
-// and screen, and a data folder holding the design files.
-namespace velbrano::arena {
+// Quiet stand-ins for the platform, for runs nobody watches (the arena, the benchmarks): unlike
+// the strict fakes they check nothing, so they can play thousands of matches unattended.
+namespace velbrano::testing {
 
 // Game time, in seconds: the arena moves it on by the length of a throw, the replay of a
 // recorded stream sets it to each click.
@@ -27,7 +27,7 @@ public:
     void send(int, SoundCommand) override {}
 };
 
-// The arena calls the timer handlers itself, so the timers' changes need no keeping.
+// For callers that run the timer handlers themselves, so the timers' changes need no keeping.
 class NoTimers : public TimerService {
 public:
     void timerChanged(TimerId, bool, int) override {}
@@ -35,12 +35,12 @@ public:
 
 class DesignScreen : public ScreenInfo {
 public:
-    float widthTwips() override { return 15360; }
-    float heightTwips() override { return 11520; }
+    float widthTwips() override;
+    float heightTwips() override;
 };
 
 // Creates base/Velbrano with the design Partite.txt and MemoriaVelbrano.txt, written by the
 // game's own savers; returns the base as the game's lblDir.
-std::string PrepareDataFolder(const std::filesystem::path& base);
+std::string MakeDesignDataFolder(const std::filesystem::path& base);
 
-} // namespace velbrano::arena
+} // namespace velbrano::testing

@@ -8,7 +8,7 @@
 #include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
-#include "engine/fakes.h"
+#include "support/fakes.h"
 #include "support/stand_ins.h"
 #include "storage/saved_files.h"
 
@@ -17,20 +17,10 @@ using namespace velbrano::testing;
 
 namespace {
 
-// Notes every command as a recorder does; the test fakes fail a test on a sound nobody checked,
-// which has no meaning here.
-class NotedSounds : public SoundPlayers {
-public:
-    std::vector<std::pair<int, SoundCommand>> commands;
-    void bind(int, const std::string&) override {}
-    void send(int index, SoundCommand command) override { commands.emplace_back(index, command); }
-    void clear() { commands.clear(); }
-};
-
 struct Ports {
     SeededRandom random;
     FakeClock clock;
-    NotedSounds sounds;
+    Silence sounds; // the strict fakes fail on a sound nobody checked, which means nothing here
     FakeTimers timers;
     FakeScreen screen;
     GamePorts get() { return {random, clock, sounds, timers, screen}; }
@@ -108,7 +98,6 @@ void BM_ThrowThroughTheGame(benchmark::State& st)
         game.ClickSymbol(h);
         game.Tick(TimerId::Gioca);
         h = h % 3 + 1;
-        ports.sounds.clear();
         ports.timers.changes.clear();
     }
 }

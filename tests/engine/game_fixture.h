@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/game.h"
-#include "fakes.h"
+#include "support/fakes.h"
 #include "storage/data_paths.h"
 #include "storage/saved_files.h"
 #include "support/temp_folder.h"

@@ -3,7 +3,7 @@
 
 #include "engine/clock_pick.h"
 #include "engine/seeded_random.h"
-#include "fakes.h"
+#include "support/fakes.h"
 #include "opponent/opponent_model.h"
 
 using namespace velbrano;

@@ -4,7 +4,7 @@
 #include "engine/clock_pick.h"
 #include "engine/match_state.h"
 #include "engine/system_clock.h"
-#include "fakes.h"
+#include "support/fakes.h"
 
 using namespace velbrano;
 using velbrano::testing::FakeClock;

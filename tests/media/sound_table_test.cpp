@@ -10,6 +10,7 @@
 #include "media/sound_table.h"
 #include "media/wav_check.h"
 #include "storage/data_paths.h"
+#include "support/temp_folder.h"
 
 namespace velbrano {
 namespace {
@@ -32,21 +33,6 @@ public:
         calls.push_back({index, names[static_cast<int>(command)]});
     }
     std::vector<Call> calls;
-};
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        m_path = fs::temp_directory_path() / ("velbrano-media-" + std::to_string(random()));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes)
@@ -141,7 +127,7 @@ TEST(OpenSounds, BindsAllThenOpensAndRewindsEachInIndexOrder)
 // file system still finds the same file.
 TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
 {
-    TempDir dir;
+    fixture::TempFolder dir;
     const fs::path sounds = dir.path() / "Velbrano" / "Suoni";
     fs::create_directories(sounds);
     for (const char* name : kSoundFiles)
@@ -214,7 +200,7 @@ TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
         {"no_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "INFO")), "manca il blocco data"},
         {"data_first", Riff(Chunk("data", kSamples) + Fmt(1, 1, 22050, 16)), "manca il blocco fmt prima"},
     };
-    TempDir dir;
+    fixture::TempFolder dir;
     for (const auto& c : cases) {
         const fs::path path = dir.path() / (std::string(c.name) + ".wav");
         if (!c.bytes.empty())

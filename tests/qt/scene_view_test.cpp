@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "engine/fakes.h"
+#include "support/fakes.h"
 #include "app/game.h"
 #include "support/temp_folder.h"
 #include "qt/scene_view.h"

@@ -312,6 +312,12 @@ TEST(LinuxDataFolder, NoFolderAnywhereListsEveryFolderSearched)
             EXPECT_NE(std::string(e.what()).find(c.probePath), std::string::npos) << e.what();
         }
         EXPECT_EQ(e.searched, probes);
+        // One sentence: the folders in probe order, each closed by ";", the last by ".".
+        const std::string message = e.what();
+        const std::string last = " " + ShownPath(probes.back()) + ".";
+        ASSERT_GE(message.size(), last.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - last.size()), last) << message;
+        EXPECT_NE(message.find(" " + ShownPath(probes.front()) + "; "), std::string::npos) << message;
     }
     EXPECT_FALSE(fs::exists(f.player));
 }

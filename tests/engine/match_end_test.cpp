@@ -79,6 +79,28 @@ TEST(HistoryRow, TwentyRowsAndNoneForZero)
     EXPECT_THROW(HistoryRow(11), std::out_of_range);
 }
 
+// The colours of the two match counters and of the announcement follow the latest winner,
+// whoever won the match before.
+TEST_F(MatchEndTest, TheCountersColoursFollowTheLatestWinner)
+{
+    struct End {
+        int human, computer;
+        Color humanBack, computerBack, announcementBack;
+    };
+    const End ends[] = {
+        {9, 10, colors::LightYellow, colors::LightRed, colors::LightRed},
+        {10, 9, colors::LightGreen, colors::LightYellow, colors::LightGreen},
+        {3, 10, colors::LightYellow, colors::LightRed, colors::LightRed},
+    };
+    int n = 0;
+    for (const End& e : ends) {
+        endMatch(++n, e.human, e.computer);
+        EXPECT_EQ(scene()("lblPartiteVinteH").back, e.humanBack) << "match " << n;
+        EXPECT_EQ(scene()("lblPartiteVintePc").back, e.computerBack) << "match " << n;
+        EXPECT_EQ(scene()("lblGo").back, e.announcementBack) << "match " << n;
+    }
+}
+
 TEST_F(MatchEndTest, TheFirstMatchFillsOnlyTheFirstEntry)
 {
     const MatchHistory before = game->history();

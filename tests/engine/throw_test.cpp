@@ -344,7 +344,11 @@ TEST_F(ThrowTest, ATimeoutAfterAResolvedThrowKeepsItForTheModel)
     nextThrow();
     const MatchState before = state();
     const OpponentModel model = game->model();
+    ASSERT_EQ(scene()("lblPuntiH").back, colors::LightGreen);
     runOut();
+    // The point goes to the computer, whatever the colours of the throw before.
+    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
+    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
     for (const auto field : {&MatchState::lblGiocoH, &MatchState::lblGiocoPC, &MatchState::lblEsito,
                              &MatchState::lblGiocoHVecchio, &MatchState::lblGiocoPCVecchio,
                              &MatchState::lblEsitoVecchio, &MatchState::lblVolte})

@@ -19,15 +19,7 @@ private_session_cleanup() {
 }
 trap private_session_cleanup EXIT
 
-# wait_for SECONDS COMMAND...: retries COMMAND until it succeeds, or fails when time runs out.
-wait_for() {
-    local limit=$1; shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 start_private_session() {
     local sink=$1

@@ -10,6 +10,7 @@
 #
 #   full_screen.sh <build dir> <folder for screenshots>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/wait_for.sh"
 
 build=$1
 shots=$2
@@ -39,14 +40,6 @@ fail() {
     local err
     for err in "$work"/*.err; do [ -s "$err" ] && { echo "${err##*/}:"; cat "$err"; } >&2; done
     exit 1
-}
-wait_for() {
-    local limit=$1; shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
 }
 
 # start_game NAME [VAR=VALUE...]: the game with a fresh player's folder of its own.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ports.h"
+#include "window/scene.h"
 
 namespace velbrano::testing {
 
@@ -116,8 +117,8 @@ public:
 
 class FakeScreen : public ScreenInfo {
 public:
-    float width = 15360;
-    float height = 11520;
+    float width = kDesignWidth; // the design's own screen: nothing is scaled
+    float height = kDesignHeight;
     float widthTwips() override { return width; }
     float heightTwips() override { return height; }
 };

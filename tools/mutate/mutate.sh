@@ -5,9 +5,10 @@
 #
 # With no file, every .cpp and .h under src/. Each mutant (a changed operator or constant, a
 # negated condition, a removed statement, two neighbouring statements or table entries swapped)
-# is written into a copy of the tree, built incrementally and tested by the fast test programs,
-# engine first, until one of them fails. The repository's own files are never touched, and the
-# working folder is removed on exit, interrupted or not.
+# is written into a copy of the tree and built incrementally. The fast test programs it changed
+# then run, engine first and their slow tests last, until one of them fails; a mutant that
+# changes no program is reported as such without a test. The repository's own files are never
+# touched, and the working folder is removed on exit, interrupted or not.
 #
 # Options:
 #   --jobs N          N copies of the tree mutated side by side (default 1), each building with
@@ -16,7 +17,7 @@
 #   --kind K          only the mutants of kind K (remove, swap-lines, negate, number, ==, ...);
 #                     may be given more than once
 #   --timeout S       seconds a test program may take before the mutant counts as timed out
-#                     (default 60)
+#                     (default 20; the slowest passes in about 6)
 #   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
 #                     older tests against the same mutants
 #   --no-assertions   build with NDEBUG, as a release build does
@@ -30,7 +31,7 @@ set -euo pipefail
 main() {
 root=$(cd "$(dirname "$0")/../.." && pwd)
 command="tools/mutate/mutate.sh $*"
-kinds="" jobs=1 sample=0 seed=1 timeout=60 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
+kinds="" jobs=1 sample=0 seed=1 timeout=20 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
 files=()
 while (($#)); do
     case $1 in
@@ -94,8 +95,10 @@ fi
 echo "mutate.sh: $total mutants of $(wc -l <"$work/all") in ${#files[@]} files, $jobs copies" >&2
 
 # --- the copies ------------------------------------------------------------------------------
-# The fast test programs, in the order they run: the core's first, they kill the most.
-stages=(engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+# The fast test programs, core first: they kill the most. The game itself is built too, for the
+# program tests of qt_tests.
+programs=(engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+targets=("${programs[@]}" velbrano)
 
 make_copy() {
     local copy=$1
@@ -105,33 +108,76 @@ make_copy() {
         rm -rf "$copy/tree/tests"
         git archive "$testsFrom" tests | tar -xf - -C "$copy/tree"
     fi
-    local flags="-O0"
+    local flags="-O0" linker=()
     ((assertions)) || flags="-O0 -DNDEBUG"
+    # Every mutant relinks up to four programs; lld does it in a quarter of the time.
+    command -v ld.lld >/dev/null && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     cmake -S "$copy/tree" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG="$flags" -DVELBRANO_BUILD_TESTS=ON >"$copy/configure.log" 2>&1
-    ninja -C "$copy/build" -j 1 "${stages[@]}" velbrano >"$copy/build.log" 2>&1
+        -DCMAKE_CXX_FLAGS_DEBUG="$flags" "${linker[@]}" -DVELBRANO_BUILD_TESTS=ON >"$copy/configure.log" 2>&1
+    ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/build.log" 2>&1
 }
 
-# Runs the fast tests of a copy; prints killed, survived or timeout and the program that told.
+# What a test program's result depends on: the program, and for qt_tests the game it starts.
+fingerprint() {
+    local copy=$1 program=$2 files=("$copy/build/tests/$program")
+    [[ $program == qt_tests ]] && files+=("$copy/build/bin/velbrano")
+    cat "${files[@]}" | sha1sum | cut -d' ' -f1
+}
+
+# Runs one test program of a copy with a gtest filter; prints nothing, returns its status.
+run_program() {
+    local copy=$1 program=$2 filter=$3
+    (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen timeout -k 5 "$timeout" \
+        "./$program" --gtest_fail_fast --gtest_filter="$filter" >"$copy/last-test.log" 2>&1) 2>/dev/null # no "Aborted" notes
+}
+
+# The unmutated copy: each program's fingerprint, and its tests of over 0.2 s, which run last so
+# that most mutants are killed before them.
+baseline() {
+    local copy=$1 program
+    for program in "${programs[@]}"; do
+        unchanged[$program]=$(fingerprint "$copy" "$program")
+        (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen "./$program" \
+            --gtest_output="xml:$copy/$program.xml" >"$copy/last-test.log" 2>&1) || return 1
+        slow[$program]=$(sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".* classname="\([^"]*\)".*/\3.\1 \2/p' \
+            "$copy/$program.xml" | awk '$2 >= 0.2 { printf "%s%s", sep, $1; sep = ":" }')
+    done
+}
+
+# Tests a mutant in a copy; prints killed, survived, timeout, nobuild or unchanged, and the
+# program that told. A program the mutant did not change passed before and is not run again;
+# when it changed none, the compiler made the very same programs and the mutant is equivalent.
 run_stages() {
-    local copy=$1 stage status
-    for stage in "${stages[@]}"; do
-        local targets=("$stage")
-        [[ $stage == qt_tests ]] && targets+=(velbrano) # its program test starts the real game
-        if ! ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/last-build.log" 2>&1; then
-            echo "nobuild $stage"
-            return
-        fi
-        status=0
-        (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen timeout -k 5 "$timeout" \
-            "./$stage" --gtest_fail_fast >"$copy/last-test.log" 2>&1) 2>/dev/null || status=$? # no "Aborted" notes
-        if ((status == 124 || status == 137)); then
-            echo "timeout $stage"
-            return
-        elif ((status != 0)); then
-            echo "killed $stage"
-            return
-        fi
+    local copy=$1 program status pass filter changed=()
+    if ! ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/last-build.log" 2>&1; then
+        echo "nobuild -"
+        return
+    fi
+    for program in "${programs[@]}"; do
+        [[ $(fingerprint "$copy" "$program") == "${unchanged[$program]}" ]] || changed+=("$program")
+    done
+    if ((${#changed[@]} == 0)); then
+        echo "unchanged -"
+        return
+    fi
+    for pass in quick slow; do
+        for program in "${changed[@]}"; do
+            if [[ $pass == quick ]]; then
+                filter="*${slow[$program]:+-${slow[$program]}}"
+            else
+                [[ -n ${slow[$program]} ]] || continue
+                filter=${slow[$program]}
+            fi
+            status=0
+            run_program "$copy" "$program" "$filter" || status=$?
+            if ((status == 124 || status == 137)); then
+                echo "timeout $program"
+                return
+            elif ((status != 0)); then
+                echo "killed $program"
+                return
+            fi
+        done
     done
     echo "survived -"
 }
@@ -139,8 +185,9 @@ run_stages() {
 # One copy's share of the mutants: every jobs-th, starting at its number.
 worker() {
     local n=$1 copy="$work/copy$n" i=0 current="" file line kind text
+    local -A unchanged slow
     make_copy "$copy" || { echo "mutate.sh: copy $n does not build; see $copy/build.log" >&2; return 1; }
-    if [[ $(run_stages "$copy") != "survived -" ]]; then
+    if ! baseline "$copy"; then
         echo "mutate.sh: the tests fail before any mutant; see $copy/last-test.log" >&2
         return 1
     fi
@@ -200,9 +247,9 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
     echo "- Mutants: $total of $(wc -l <"$work/all") in ${#files[@]} files$( ((sample)) && echo ", a sample drawn with seed $seed")"
     echo "- Time: $((elapsed / 60)) min $((elapsed % 60)) s with $jobs copies, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
-    echo "| Killed | Survived | Timed out | Did not build |"
-    echo "|---|---|---|---|"
-    echo "| $(count killed) | $(count survived) | $(count timeout) | $(count nobuild) |"
+    echo "| Killed | Survived | Same program | Timed out | Did not build |"
+    echo "|---|---|---|---|---|"
+    echo "| $(count killed) | $(count survived) | $(count unchanged) | $(count timeout) | $(count nobuild) |"
     echo
     echo "Killed by: $(awk -F "$US" '$1 == "killed" { n[$2]++ } END { for (s in n) printf "%s %d, ", s, n[s] }' "$results" | sed 's/, $//')"
     echo
@@ -212,6 +259,14 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
     echo "|---|---|---|---|"
     awk -F "$US" '$1 == "survived" { t = $7; k = $5; gsub(/\|/, "\\|", t); gsub(/\|/, "\\|", k); sub(/^[ \t]+/, "", t); printf "| %s | %s | %s | `%s` |\n", $3, $4, k, t }' "$results" |
         sort -t '|' -k2,2 -k3,3n
+    if (($(count unchanged) > 0)); then
+        echo
+        echo "## Same program"
+        echo
+        echo "The compiler made the very same test programs and game from these: equivalent by construction."
+        echo
+        awk -F "$US" '$1 == "unchanged" { t = $7; sub(/^[ \t]+/, "", t); printf "- %s:%s %s: `%s`\n", $3, $4, $5, t }' "$results"
+    fi
     if (($(count timeout) > 0)); then
         echo
         echo "## Timed out"

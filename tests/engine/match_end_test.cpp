@@ -210,6 +210,41 @@ TEST_F(MatchEndTest, AFailedSaveIsReportedAndTheGameDoesNotCarryOn)
     EXPECT_EQ(savedFiles().history, "");
 }
 
+// Whichever save fails, the player still sees how the match ended behind the error, and is not
+// offered another match.
+TEST_F(MatchEndTest, AFailedSaveLeavesTheResultOnScreenAndNoNewMatch)
+{
+    const struct {
+        const char* blocked;
+        bool historySaved;
+    } cases[] = {{"Partite.txt", false}, {"MemoriaVelbrano.txt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        startUp();
+        random.pick(1, 4);
+        game->StartMatch();
+        sounds.clear();
+        const std::filesystem::path blocked = folder.path() / "Velbrano" / c.blocked;
+        const std::string original = read(c.blocked);
+        const std::string historyBefore = read("Partite.txt");
+        std::filesystem::remove(blocked);
+        std::filesystem::create_directories(blocked / "a folder where the file should be");
+
+        EXPECT_THROW(endMatch(1, 6, 10), SaveError);
+        EXPECT_EQ(scene()("lblPuntiPc").text, "10");
+        EXPECT_EQ(scene()("lblPartiteVintePc").text, game->history().lblPartiteVintePc);
+        EXPECT_NE(game->history().lblPartiteVintePc, "0");
+        EXPECT_TRUE(shown("ShpVittorie", 1));
+        EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+        EXPECT_FALSE(shown("cmdIniziaPartita"));
+        if (c.historySaved)
+            EXPECT_NE(read("Partite.txt"), historyBefore);
+
+        std::filesystem::remove_all(blocked);
+        write(c.blocked, original); // and the test has seen both files
+    }
+}
+
 class ScaledMatchEndTest : public MatchEndTest {
 protected:
     void SetUp() override

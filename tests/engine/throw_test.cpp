@@ -114,6 +114,19 @@ TEST_F(ThrowTest, AClickWhileNoThrowIsOpenChangesNothing)
     EXPECT_TRUE(sounds.commands.empty());
 }
 
+// Only the three symbols call it, with 1 to 3; anything else must not reach the model's tables.
+TEST_F(ThrowTest, AnIndexOutsideTheThreeSymbolsIsIgnored)
+{
+    const MatchState before = state();
+    const OpponentModel model = game->model();
+    for (int index : {0, 4, -1}) {
+        game->ClickSymbol(index);
+        EXPECT_EQ(state(), before) << index;
+        EXPECT_EQ(game->model(), model) << index;
+    }
+    EXPECT_TRUE(sounds.commands.empty());
+}
+
 TEST_F(ThrowTest, FirstThrowIsChosenFromTheMoveCountsAndFillsTheThrowFields)
 {
     throwMoves(1, "3");

@@ -194,6 +194,8 @@ TEST(CommandLine, AnswersBeforeAnyWindowSystem)
         {{"--help", "-x"}, 2, "", "velbrano: opzione sconosciuta: -x (velbrano --help elenca le opzioni)\n"},
         {{"Partite.txt"}, 2, "",
          "velbrano: argomento inatteso: Partite.txt (velbrano --help elenca le opzioni)\n"},
+        // A lone dash names standard input by custom: an argument, not an option.
+        {{"-"}, 2, "", "velbrano: argomento inatteso: - (velbrano --help elenca le opzioni)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

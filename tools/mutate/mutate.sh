@@ -5,9 +5,9 @@
 #
 # With no file, every .cpp and .h under src/. Each mutant (a changed operator or constant, a
 # negated condition, a removed statement, two neighbouring statements or table entries swapped)
-# is written into a copy of the tree and built incrementally. The fast test programs it changed
-# then run, engine first and their slow tests last, until one of them fails; a mutant that
-# changes no program is reported as such without a test. The repository's own files are never
+# is written into a copy of the tree and built incrementally, a test program at a time. The fast
+# test programs it changed run, engine first and their slow tests last, until one of them fails;
+# a mutant that changes no program is reported as such without a test. The repository's own files are never
 # touched, and the working folder is removed on exit, interrupted or not.
 #
 # Options:
@@ -18,6 +18,8 @@
 #                     may be given more than once
 #   --timeout S       seconds a test program may take before the mutant counts as timed out
 #                     (default 20; the slowest passes in about 6)
+#   --again REPORT    only the mutants that survived in an earlier report (by file, line and
+#                     kind), to see which new tests kill
 #   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
 #                     older tests against the same mutants
 #   --no-assertions   build with NDEBUG, as a release build does
@@ -31,7 +33,7 @@ set -euo pipefail
 main() {
 root=$(cd "$(dirname "$0")/../.." && pwd)
 command="tools/mutate/mutate.sh $*"
-kinds="" jobs=1 sample=0 seed=1 timeout=20 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
+kinds="" again="" jobs=1 sample=0 seed=1 timeout=20 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
 files=()
 while (($#)); do
     case $1 in
@@ -39,6 +41,7 @@ while (($#)); do
     --sample) sample=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --kind) kinds+="$2"$'\n'; shift 2 ;;
+    --again) again=$(realpath "$2"); shift 2 ;;
     --timeout) timeout=$2; shift 2 ;;
     --tests-from) testsFrom=$2; shift 2 ;;
     --no-assertions) assertions=0; shift ;;
@@ -79,6 +82,12 @@ if [[ -n $kinds ]]; then
                                $3 in want' "$work/made" >"$work/all"
 else
     cp "$work/made" "$work/all"
+fi
+if [[ -n $again ]]; then
+    # The survivors' table rows: | file | line | kind | text |, a kind's own | escaped.
+    awk -F ' [|] ' '/^## Survivors/ { on = 1; next } /^## / { on = 0 } on && /^[|] src\// { sub(/^[|] /, "", $1); gsub(/\\[|]/, "|", $3); print $1 "\037" $2 "\037" $3 }' "$again" >"$work/again"
+    awk -F "$US" 'NR == FNR { want[$1 FS $2 FS $3] = 1; next } ($1 FS $2 FS $3) in want' "$work/again" "$work/all" >"$work/kept"
+    mv "$work/kept" "$work/all"
 fi
 if ((sample > 0)); then
     # A seeded draw, then back into file and line order so each copy rebuilds a file at a time.
@@ -145,41 +154,48 @@ baseline() {
 }
 
 # Tests a mutant in a copy; prints killed, survived, timeout, nobuild or unchanged, and the
-# program that told. A program the mutant did not change passed before and is not run again;
-# when it changed none, the compiler made the very same programs and the mutant is equivalent.
+# program that told. Each program is built only when the ones before it passed, so a mutant of a
+# header that the core's tests kill never waits for the window's tests to compile. A program the
+# mutant did not change passed before and is not run again; when it changed none, the compiler
+# made the very same programs and the mutant is equivalent.
 run_stages() {
-    local copy=$1 program status pass filter changed=()
-    if ! ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/last-build.log" 2>&1; then
-        echo "nobuild -"
-        return
-    fi
+    local copy=$1 program status changed=()
     for program in "${programs[@]}"; do
-        [[ $(fingerprint "$copy" "$program") == "${unchanged[$program]}" ]] || changed+=("$program")
+        local built=("$program")
+        [[ $program == qt_tests ]] && built+=(velbrano)
+        if ! ninja -C "$copy/build" -j 1 "${built[@]}" >"$copy/last-build.log" 2>&1; then
+            echo "nobuild $program"
+            return
+        fi
+        [[ $(fingerprint "$copy" "$program") == "${unchanged[$program]}" ]] && continue
+        changed+=("$program")
+        status=0
+        run_program "$copy" "$program" "*${slow[$program]:+-${slow[$program]}}" || status=$?
+        verdict "$status" "$program" && return
     done
     if ((${#changed[@]} == 0)); then
         echo "unchanged -"
         return
     fi
-    for pass in quick slow; do
-        for program in "${changed[@]}"; do
-            if [[ $pass == quick ]]; then
-                filter="*${slow[$program]:+-${slow[$program]}}"
-            else
-                [[ -n ${slow[$program]} ]] || continue
-                filter=${slow[$program]}
-            fi
-            status=0
-            run_program "$copy" "$program" "$filter" || status=$?
-            if ((status == 124 || status == 137)); then
-                echo "timeout $program"
-                return
-            elif ((status != 0)); then
-                echo "killed $program"
-                return
-            fi
-        done
+    for program in "${changed[@]}"; do
+        [[ -n ${slow[$program]} ]] || continue
+        status=0
+        run_program "$copy" "$program" "${slow[$program]}" || status=$?
+        verdict "$status" "$program" && return
     done
     echo "survived -"
+}
+
+# Prints the verdict a failed test program gives, and succeeds, or stays silent and fails.
+verdict() {
+    local status=$1 program=$2
+    if ((status == 124 || status == 137)); then
+        echo "timeout $program"
+    elif ((status != 0)); then
+        echo "killed $program"
+    else
+        return 1
+    fi
 }
 
 # One copy's share of the mutants: every jobs-th, starting at its number.

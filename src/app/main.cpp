@@ -86,14 +86,15 @@ void WarnAboutMovePictures(const std::string& lblDir)
 // back: a fatal one is replaced by one line of ours and status 1, the others are passed on.
 struct HeldMessage {
     QtMsgType type;
+    QByteArray category; // kept, so a passed-on line still says which part of Qt wrote it
     QString text;
 };
 std::vector<HeldMessage> heldMessages;
 
-void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        heldMessages.push_back({type, text});
+        heldMessages.push_back({type, context.category, text});
         return;
     }
     const bool noneNamed = qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -111,7 +112,7 @@ void PassOnHeldMessages(QtMessageHandler previous)
 {
     qInstallMessageHandler(previous);
     for (const HeldMessage& m : heldMessages)
-        qt_message_output(m.type, QMessageLogContext(), m.text);
+        qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
     heldMessages.clear();
 }
 

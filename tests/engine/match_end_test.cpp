@@ -79,6 +79,18 @@ TEST(HistoryRow, TwentyRowsAndNoneForZero)
     EXPECT_THROW(HistoryRow(11), std::out_of_range);
 }
 
+// The caption of a saved marker gives its row only when it is one of the twenty differences a
+// match can end with; anything else (a hand edit) leaves the marker on its design row.
+TEST(DifferenceOf, ReadsTheTwentyCaptionsAndNothingElse)
+{
+    for (int d = 1; d <= 10; ++d) {
+        EXPECT_EQ(DifferenceOf(std::to_string(d)), d);
+        EXPECT_EQ(DifferenceOf(std::to_string(-d)), -d);
+    }
+    for (const char* caption : {"0", "-0", "11", "-11", "+1", "01", "1 ", ""})
+        EXPECT_EQ(DifferenceOf(caption), std::nullopt) << '"' << caption << '"';
+}
+
 // The colours of the two match counters and of the announcement follow the latest winner,
 // whoever won the match before.
 TEST_F(MatchEndTest, TheCountersColoursFollowTheLatestWinner)
@@ -237,8 +249,9 @@ TEST_F(MatchEndTest, AFailedSaveLeavesTheResultOnScreenAndNoNewMatch)
         EXPECT_TRUE(shown("ShpVittorie", 1));
         EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
         EXPECT_FALSE(shown("cmdIniziaPartita"));
-        if (c.historySaved)
+        if (c.historySaved) {
             EXPECT_NE(read("Partite.txt"), historyBefore);
+        }
 
         std::filesystem::remove_all(blocked);
         write(c.blocked, original); // and the test has seen both files

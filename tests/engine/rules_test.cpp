@@ -3,6 +3,7 @@
 
 #include "engine/clock_pick.h"
 #include "engine/match_state.h"
+#include "engine/seeded_random.h"
 #include "engine/system_clock.h"
 #include "support/fakes.h"
 
@@ -125,6 +126,22 @@ TEST(AssertionsDeathTest, AreCompiledIntoTheCoreTheTestsRun)
     FakeClock clock;
     FakeRandom random;
     EXPECT_DEATH(ClockPick(0, random, clock), "n >= 1");
+}
+
+// The real random source spreads its values evenly over [0, 1): every draw of the game rests on it.
+TEST(SeededRandom, SpreadsItsValuesEvenlyOverTheUnitInterval)
+{
+    SeededRandom random;
+    random.seed(2026);
+    int quarters[4] = {};
+    for (int i = 0; i < 40000; ++i) {
+        const float v = random.next();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LT(v, 1.0f);
+        ++quarters[static_cast<int>(v * 4)];
+    }
+    for (int q = 0; q < 4; ++q)
+        EXPECT_NEAR(quarters[q], 10000, 400) << "quarter " << q; // about five standard deviations
 }
 
 // The real clock gives the minute and second of the local time, read afresh as time goes on.

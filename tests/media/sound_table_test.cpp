@@ -54,11 +54,13 @@ std::string Chunk(const std::string& id, const std::string& body)
     return id + Field(static_cast<std::uint32_t>(body.size()), 4) + body + (body.size() % 2 ? "\0"s : ""s);
 }
 
-std::string Fmt(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits)
+// `extra` follows the 16 bytes every PCM format has, as in the 18-byte form many editors write.
+std::string Fmt(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
+                const std::string& extra = "")
 {
     const std::uint32_t align = channels * bits / 8;
     return Chunk("fmt ", Field(tag, 2) + Field(channels, 2) + Field(rate, 4) + Field(rate * align, 4)
-                             + Field(align, 2) + Field(bits, 2));
+                             + Field(align, 2) + Field(bits, 2) + extra);
 }
 
 std::string Riff(const std::string& chunks)
@@ -187,6 +189,9 @@ TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
         {"good", kGoodWav, ""},
         // Another chunk of odd length before the samples, 8-bit stereo.
         {"list_chunk", Riff(Fmt(1, 2, 8000, 8) + Chunk("LIST", "INFOabc") + Chunk("data", kSamples)), ""},
+        // Sizes of more than one byte, and a format chunk longer than 16 bytes, are skipped whole.
+        {"long_chunk", Riff(Fmt(1, 1, 44100, 16) + Chunk("LIST", std::string(300, 'x')) + Chunk("data", kSamples)), ""},
+        {"fmt_of_18", Riff(Fmt(1, 1, 22050, 16, Field(0, 2)) + Chunk("data", kSamples)), ""},
         {"missing", "", "file inesistente"},
         {"text", "this is not a sound at all\n", "non è un file RIFF/WAVE"},
         {"truncated_header", kGoodWav.substr(0, 20), "troncato"},
@@ -195,6 +200,7 @@ TEST(WavProblem, AcceptsPlayablePcmAndNamesWhatIsWrongOtherwise)
         {"float", Riff(Fmt(3, 1, 22050, 32) + Chunk("data", kSamples)), "non è PCM"},
         {"24_bit", Riff(Fmt(1, 1, 22050, 24) + Chunk("data", kSamples)), "a 24 bit"},
         {"no_channels", Riff(Fmt(1, 0, 22050, 16) + Chunk("data", kSamples)), "nessun canale"},
+        {"rate_0", Riff(Fmt(1, 1, 0, 16) + Chunk("data", kSamples)), "frequenza di campionamento 0"},
         {"empty_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", "")), "nessun dato sonoro"},
         {"data_cut_off", Riff(Fmt(1, 1, 22050, 16)) + "data" + Field(400, 4), "nessun dato sonoro"},
         {"no_data", Riff(Fmt(1, 1, 22050, 16) + Chunk("LIST", "INFO")), "manca il blocco data"},

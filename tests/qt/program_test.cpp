@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDeadlineTimer>
+#include <QLibraryInfo>
 #include <QProcess>
 
 #include "support/temp_folder.h"
@@ -261,6 +262,20 @@ TEST_F(ProgramTest, UnreadableMovePictureIsOnlyAWarning)
     EXPECT_TRUE(waitForStderr(broken.string(), err)) << err;
     EXPECT_EQ(process.state(), QProcess::Running) << err;
     EXPECT_EQ(err.find("1H.jpg"), std::string::npos) << "only the broken picture is named: " << err;
+}
+
+// Qt's own messages, held back while the application is made and passed on after, reach the
+// terminal as Qt writes them: those of start-up and those that come later.
+TEST_F(ProgramTest, QtsOwnMessagesStillReachTheTerminal)
+{
+    CopyShippedData(playerFolder());
+    extraEnvironment.insert("QT_DEBUG_PLUGINS", "1");
+    start(kProgram, playerFolder());
+    std::string err;
+    const std::string looking = "qt.core.plugin.factoryloader: checking directory path \"" +
+                                QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    EXPECT_TRUE(waitForStderr(looking + "/platforms\"", err)) << err;
+    EXPECT_TRUE(waitForStderr(looking + "/imageformats\"", err)) << err;
 }
 
 // With no sound output at all the game says once that it plays without sound, in place of a

@@ -289,6 +289,26 @@ TEST_F(ModelRun, NeverTouchesTheCountersOfTheUnusedSubStates)
         EXPECT_EQ(model.lblStato(n).text, std::to_string(100 + n)) << n;
 }
 
+// The arena and the benchmarks read a run of moves through PlayMoves: each answer must be the
+// computer's move of that very throw, as clicking the moves one by one gives them.
+TEST_F(ModelRun, PlayMovesAnswersEachMoveWithThatThrowsComputerMove)
+{
+    const std::vector<int> moves = {3, 1, 2, 2, 3, 1, 1};
+    const float draws[] = {0.9f, 0.1f, 0.5f, 0.7f, 0.3f, 0.95f, 0.05f};
+    std::vector<std::string> oneByOne;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        random.values.push_back(draws[i]);
+        click(moves[i]);
+        oneByOne.push_back(state.lblGiocoPC);
+    }
+    ASSERT_NE(std::count(oneByOne.begin(), oneByOne.end(), oneByOne[0]), 7) << "a run that tells nothing";
+
+    model = OpponentModel();
+    state = MatchState();
+    random.values.assign(std::begin(draws), std::end(draws));
+    EXPECT_EQ(PlayMoves(model, state, moves, pick), oneByOne);
+}
+
 // A human who always plays rock is soon answered with paper most of the time.
 TEST_F(ModelRun, LearnsAPlayerWhoAlwaysPlaysRock)
 {

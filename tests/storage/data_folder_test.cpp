@@ -156,7 +156,12 @@ TEST(DiskFileLookup, ReportsOnlyAnOrdinaryFileUnderItsStoredName)
     DiskFileLookup disk;
     EXPECT_EQ(disk.storedName((temp.path() / "a" / "Partite.txt").string()), "Partite.txt");
     EXPECT_EQ(disk.storedName(temp.str() + "//a/Partite.txt"), "Partite.txt");
-    EXPECT_NE(disk.storedName((temp.path() / "b" / "Partite.txt").string()), "Partite.txt");
+    // A file system that ignores case finds the capitals, and reports them as they are stored.
+#ifdef _WIN32
+    EXPECT_EQ(disk.storedName((temp.path() / "b" / "Partite.txt").string()), "PARTITE.TXT");
+#else
+    EXPECT_EQ(disk.storedName((temp.path() / "b" / "Partite.txt").string()), std::nullopt);
+#endif
     EXPECT_EQ(disk.storedName((temp.path() / "c" / "Partite.txt").string()), std::nullopt);
     EXPECT_EQ(disk.storedName((temp.path() / "d" / "Partite.txt").string()), std::nullopt);
 
@@ -276,6 +281,26 @@ TEST(LinuxDataFolder, AnInterruptedCopyIsCompletedWithoutOverwritingWhatIsThere)
     EXPECT_EQ(ReadBytes(v / "Partite.txt"), "history installed");
     EXPECT_EQ(ReadBytes(v / "Suoni" / "Vittoria1.wav"), "sound installed");
     EXPECT_EQ(ReadBytes(v / "Immagini" / "1.jpg"), "picture installed");
+}
+
+// The history is copied last, so a first run that fails on the way leaves no Partite.txt: the
+// next run does not take the unfinished copy for the player's folder, and completes it.
+TEST(LinuxDataFolder, AFailedFirstCopyLeavesNoHistoryAndNamesTheFile)
+{
+    Folders f;
+    Folders::Fill(f.beside, "default");
+    const fs::path model = f.beside / "Velbrano" / "MemoriaVelbrano.txt";
+    fs::remove(model);
+    fs::create_directories(model / "a folder where the file should be");
+    try {
+        PrepareDataFolder(f.paths, f.disk);
+        ADD_FAILURE() << "a copy of a folder in place of a file must fail";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.file, model.string());
+        EXPECT_NE(std::string(e.what()).find("copiarlo"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(f.player / "Velbrano" / "Partite.txt"));
+    EXPECT_FALSE(fs::exists(f.player / "Velbrano" / "MemoriaVelbrano.txt"));
 }
 
 TEST(LinuxDataFolder, AnInstalledFolderIsNeverWritten)

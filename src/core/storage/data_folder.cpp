@@ -46,7 +46,12 @@ std::string ReadSource(const fs::path& from)
     std::ifstream in(from, std::ios::binary);
     if (!in.is_open())
         throw SaveError(Utf8FromPath(from), "non si può aprire per copiarlo");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        in.setstate(std::ios::badbit); // libstdc++ throws from a read that fails, as on a folder
+    }
     if (in.bad())
         throw SaveError(Utf8FromPath(from), "non si può leggere per copiarlo");
     return bytes;

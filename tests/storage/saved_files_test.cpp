@@ -285,6 +285,14 @@ TEST(SavedFiles, EachKindOfDamageInTheHistoryHasItsOwnMessage)
         {"control byte in a text", {{81, "\"2\t0\""}}, 81,
          "atteso un testo di caratteri ASCII stampabili senza virgolette all'interno, "
          "trovato \"\\x222\\x090\\x22\""},
+        {"DEL in a text", {{3, "\"a\x7F\""}}, 3,
+         "atteso un testo di caratteri ASCII stampabili senza virgolette all'interno, "
+         "trovato \"\\x22a\\x7F\\x22\""},
+        // A damaged value is shown up to its 40th character, and only a longer one is marked cut.
+        {"a long damaged value", {{1, std::string(45, 'x')}}, 1,
+         "atteso un testo tra virgolette, trovato \"" + std::string(40, 'x') + "...\""},
+        {"a damaged value of 40", {{1, std::string(40, 'y')}}, 1,
+         "atteso un testo tra virgolette, trovato \"" + std::string(40, 'y') + "\""},
         {"flag in small letters", {{2, "#true#"}}, 2, "atteso #TRUE# o #FALSE#, trovato \"#true#\""},
         {"flag with spaces", {{78, "#FALSE# "}}, 78,
          "atteso #TRUE# o #FALSE#, trovato \"#FALSE# \""},
@@ -335,7 +343,7 @@ TEST(SavedFiles, EachKindOfDamageInTheModelHasItsOwnMessage)
         {"move counters of zeros", {{1, "\"0\""}, {2, "\"0\""}, {3, "\"0\""}}, 1,
          "attesi sulle righe da 1 a 3 contatori che sommati diano da 1 a 2147483647, "
          "ma la somma è 0"},
-        {"group past 32 bits", {{28, "\"1000000000\""}, {29, "\"1000000000\""}, {30, "\"147483648\""}},
+        {"group past 32 bits", {{28, "\"2000000000\""}, {29, "\"100000000\""}, {30, "\"47483648\""}},
          28,
          "attesi sulle righe da 28 a 30 contatori che sommati diano da 1 a 2147483647, "
          "ma la somma è di più"},
@@ -387,6 +395,25 @@ TEST(SavedFiles, AMissingFileIsReportedWithTheSystemsReason)
     }
     EXPECT_EQ(h, MatchHistory());
 }
+
+#ifndef _WIN32
+// A file that opens but cannot be read (here a folder in its place) is named without a line.
+TEST(SavedFiles, AnUnreadableFileIsReportedWithTheSystemsReason)
+{
+    TempFolder temp;
+    const std::string path = UnderBase(temp.str(), kHistoryFile);
+    fs::create_directories(path);
+    MatchHistory h;
+    try {
+        LoadMatchHistory(temp.str(), h);
+        FAIL() << "loaded a folder";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.line, 0);
+        EXPECT_EQ(std::string(e.what()), path + ": non si può leggere: è una cartella");
+    }
+    EXPECT_EQ(h, MatchHistory());
+}
+#endif
 
 TEST(SavedFiles, ABaseWithOrWithoutTrailingSeparatorReachesTheSameFiles)
 {

@@ -117,6 +117,15 @@ make_copy() {
         rm -rf "$copy/tree/tests"
         git archive "$testsFrom" tests | tar -xf - -C "$copy/tree"
     fi
+    # Precompiled test headers: a mutant of a header shared by every test file recompiles them
+    # all, and GoogleTest's headers are a quarter of that work.
+    cat >>"$copy/tree/tests/CMakeLists.txt" <<'EOF2'
+
+foreach(program engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+  target_precompile_headers(${program} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <functional> <string> <vector>)
+endforeach()
+target_precompile_headers(qt_tests PRIVATE <QApplication> <QImage> <QPainter> <QProcess>)
+EOF2
     local flags="-O0" linker=()
     ((assertions)) || flags="-O0 -DNDEBUG"
     # Every mutant relinks up to four programs; lld does it in a quarter of the time.
@@ -133,11 +142,12 @@ fingerprint() {
     cat "${files[@]}" | sha1sum | cut -d' ' -f1
 }
 
-# Runs one test program of a copy with a gtest filter; prints nothing, returns its status.
+# Runs one test program of a copy with a gtest filter; prints nothing, returns its status. A
+# fourth argument numbers the log of one of several run at once.
 run_program() {
-    local copy=$1 program=$2 filter=$3
+    local copy=$1 program=$2 filter=$3 log=$copy/last-test${4:-}.log
     (cd "$copy/build/tests" && QT_QPA_PLATFORM=offscreen timeout -k 5 "$timeout" \
-        "./$program" --gtest_fail_fast --gtest_filter="$filter" >"$copy/last-test.log" 2>&1) 2>/dev/null # no "Aborted" notes
+        "./$program" --gtest_fail_fast --gtest_filter="$filter" >"$log" 2>&1) 2>/dev/null # no "Aborted" notes
 }
 
 # The unmutated copy: each program's fingerprint, and its tests of over 0.2 s, which run last so
@@ -177,12 +187,34 @@ run_stages() {
         echo "unchanged -"
         return
     fi
+    # The slow tests mostly wait (for a real timer, for the program to say nothing more), so
+    # they run side by side, each in a process of its own.
+    local pids=() test n=0
     for program in "${changed[@]}"; do
-        [[ -n ${slow[$program]} ]] || continue
-        status=0
-        run_program "$copy" "$program" "${slow[$program]}" || status=$?
-        verdict "$status" "$program" && return
+        local tests
+        IFS=: read -r -a tests <<<"${slow[$program]}"
+        for test in "${tests[@]}"; do
+            run_program "$copy" "$program" "$test" "$((n++))" &
+            pids+=("$! $program")
+        done
     done
+    local killedBy="" timedOut=""
+    for test in "${pids[@]}"; do
+        status=0
+        wait "${test% *}" || status=$?
+        if ((status == 124 || status == 137)); then
+            timedOut=${test#* }
+        elif ((status != 0)); then
+            killedBy=${test#* }
+        fi
+    done
+    if [[ -n $killedBy ]]; then
+        echo "killed $killedBy"
+        return
+    elif [[ -n $timedOut ]]; then
+        echo "timeout $timedOut"
+        return
+    fi
     echo "survived -"
 }
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "storage/data_paths.h"
+#include "storage/system_error_text.h"
 #include "support/temp_folder.h"
 
 #ifdef _WIN32
@@ -16,6 +19,7 @@
 #else
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace velbrano {
@@ -120,7 +124,9 @@ TEST(SavedFiles, SavingAndLoadingGivesBackEveryTextFlagAndColour)
     OpponentModel model;
     for (int k = 1; k <= 27; ++k)
         model.lblStato(k).text = std::to_string(k * 1000 + 3);
+    model.lblIniziali(1).text = "7"; // none of the three is the default "2"
     model.lblIniziali(2).text = "0";
+    model.lblIniziali(3).text = "11";
 
     DataFolder folder;
     SaveMatchHistory(folder.base, saved);
@@ -464,6 +470,16 @@ TEST(SavedFiles, MessagesShowThePathWithSingleSeparators)
     }
 }
 
+// The system's reasons are told in Italian, whichever way the error reached us.
+TEST(SystemErrorText, TellsTheReasonInItalian)
+{
+    EXPECT_EQ(SystemErrorText(EISDIR), "è una cartella");
+    EXPECT_EQ(SystemErrorText(std::make_error_code(std::errc::permission_denied)), "permesso negato");
+#ifndef _WIN32
+    EXPECT_EQ(SystemErrorText(std::error_code(ENOENT, std::system_category())), "file o cartella inesistente");
+#endif
+}
+
 TEST(ShownPath, MakesEveryRunOfSeparatorsOne)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -662,6 +678,18 @@ TEST(SavedFiles, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(message, folder.history + ": non si può salvare: non si può scrivere il file temporaneo: file troppo grande");
     EXPECT_EQ(ReadBytes(folder.history), old);
     EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+}
+
+// A file saved where there was none gets the usual permissions, which the umask then trims.
+TEST(SavedFiles, ANewFileGetsTheUsualPermissions)
+{
+    DataFolder folder;
+    fs::remove(folder.model);
+    const mode_t previous = ::umask(022);
+    SaveOpponentModel(folder.base, OpponentModel());
+    ::umask(previous);
+    EXPECT_EQ(fs::status(folder.model).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(SavedFiles, ASaveKeepsThePermissionsOfTheOldFile)

@@ -688,8 +688,8 @@ TEST(SavedFiles, ANewFileGetsTheUsualPermissions)
     const mode_t previous = ::umask(022);
     SaveOpponentModel(folder.base, OpponentModel());
     ::umask(previous);
-    EXPECT_EQ(fs::status(folder.model).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(folder.model).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                           fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(SavedFiles, ASaveKeepsThePermissionsOfTheOldFile)

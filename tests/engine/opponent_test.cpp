@@ -358,4 +358,8 @@ TEST(LearnFromClick, AGroupAtTheThirtyTwoBitLimitStopsGrowing)
     m.lblStato(2).text = "1"; // one below the limit: still counted
     LearnFromClick(m, s, 1);
     EXPECT_EQ(m.lblStato(2).text, "2");
+
+    m.lblStato(3).text = "1"; // the group's own third counter decides, not the next group's "2"
+    LearnFromClick(m, s, 1);
+    EXPECT_EQ(m.lblStato(2).text, "3");
 }

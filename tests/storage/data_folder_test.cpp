@@ -296,7 +296,7 @@ TEST(LinuxDataFolder, AFailedFirstCopyLeavesNoHistoryAndNamesTheFile)
         PrepareDataFolder(f.paths, f.disk);
         ADD_FAILURE() << "a copy of a folder in place of a file must fail";
     } catch (const SaveError& e) {
-        EXPECT_EQ(e.file, model.string());
+        EXPECT_EQ(fs::path(e.file), model);
         EXPECT_NE(std::string(e.what()).find("copiarlo"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(f.player / "Velbrano" / "Partite.txt"));

@@ -114,6 +114,20 @@ TEST_F(ThrowTest, AClickWhileNoThrowIsOpenChangesNothing)
     EXPECT_TRUE(sounds.commands.empty());
 }
 
+// Each of the three symbols, clicked where it lies in the window, plays its own move.
+TEST_F(ThrowTest, EachSymbolClickedInTheWindowPlaysItsMove)
+{
+    for (int k = 1; k <= 3; ++k) {
+        const std::string move = std::to_string(k);
+        computerWillPlay(move); // a draw: no point, the move's own sound
+        EXPECT_EQ(game->Click(scene().find("lblClicca", k)), ClickResult::Handled);
+        EXPECT_EQ(state().lblGiocoH, move);
+        if (k < 3)
+            nextThrow();
+    }
+    EXPECT_EQ(sounds.played(), (std::vector<int>{20, 14, 21, 14, 22}));
+}
+
 // Only the three symbols call it, with 1 to 3; anything else must not reach the model's tables.
 TEST_F(ThrowTest, AnIndexOutsideTheThreeSymbolsIsIgnored)
 {

@@ -36,6 +36,20 @@ Scene fixture()
     return s;
 }
 
+// A rectangle holds its left and top edges and not its right and bottom ones, so two elements
+// side by side never both hold a point, and a click on an element's first pixel reaches it.
+TEST(Rect, HoldsItsLeftAndTopEdgesOnly)
+{
+    const Rect r{100, 200, 30, 40};
+    const struct {
+        float x, y;
+        bool inside;
+    } points[] = {{100, 200, true}, {129.9f, 239.9f, true}, {115, 220, true}, {130, 220, false},
+                  {115, 240, false}, {99.9f, 220, false}, {115, 199.9f, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(r.contains(p.x, p.y), p.inside) << p.x << ", " << p.y;
+}
+
 TEST(SceneFind, TellsArrayMembersAndSingleElementsApart)
 {
     const Scene s = fixture();

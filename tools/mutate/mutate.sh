@@ -194,8 +194,9 @@ run_stages() {
         local tests
         IFS=: read -r -a tests <<<"${slow[$program]}"
         for test in "${tests[@]}"; do
-            run_program "$copy" "$program" "$test" "$((n++))" &
+            run_program "$copy" "$program" "$test" "$n" &
             pids+=("$! $program")
+            ((++n))
         done
     done
     local killedBy="" timedOut=""

@@ -157,6 +157,13 @@ TEST_P(SceneViewTest, DrawsAtTheScreenSize)
     EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
 }
 
+// The taskbar and the window switcher show the window by its design title and the game's icon.
+TEST_P(SceneViewTest, CarriesTheDesignTitleAndTheGamesIcon)
+{
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Form1"));
+    EXPECT_FALSE(view->windowIcon().isNull());
+}
+
 // Each region shows its own colour where nothing lies over it, at design size and scaled.
 TEST_P(SceneViewTest, RegionsShowTheirColours)
 {

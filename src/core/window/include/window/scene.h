@@ -81,7 +81,11 @@ public:
         assert(k >= First && k <= Last && m_items[slot(k)].valid());
         return m_items[slot(k)];
     }
-    void set(int k, ElementId id) { m_items[slot(k)] = id; }
+    void set(int k, ElementId id)
+    {
+        assert(k >= First && k <= Last);
+        m_items[slot(k)] = id;
+    }
     // The index of the element in this array, when it is one of them.
     std::optional<int> indexOf(ElementId id) const
     {

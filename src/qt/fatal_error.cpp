@@ -7,11 +7,10 @@
 
 namespace velbrano {
 
-bool DialogsAllowed()
+bool DialogsAllowed(const QString& platform)
 {
     if (qEnvironmentVariableIsSet("VELBRANO_NO_DIALOGS"))
         return false;
-    const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
@@ -22,7 +21,7 @@ void ReportFatalError(const QString& message, QWidget* parent)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "velbrano: %s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
-    if (DialogsAllowed())
+    if (DialogsAllowed(QGuiApplication::platformName()))
         QMessageBox::critical(parent, QStringLiteral("Velbrano"), message);
 }
 

@@ -23,33 +23,40 @@ std::size_t Slot(int index)
     return static_cast<std::size_t>(index);
 }
 
-} // namespace
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category; // kept, so a passed-on line still says which part of Qt wrote it
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
 
-namespace {
-
-std::vector<std::pair<QtMsgType, QString>> heldMessages;
-
-void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    heldMessages.emplace_back(type, text);
+    heldMessages.push_back({type, context.category, text});
 }
 
 } // namespace
+
+bool AskHoldingQtMessages(const std::function<bool()>& question)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    const bool answer = question();
+    qInstallMessageHandler(previous);
+    const std::vector<HeldMessage> held = std::move(heldMessages);
+    heldMessages.clear();
+    if (answer) {
+        for (const HeldMessage& m : held)
+            qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
+    }
+    return answer;
+}
 
 bool QtSoundPlayers::DefaultOutputExists()
 {
     // With no sound server Qt's backend explains its failure in its own words: the one line
     // haveOutput() writes says it for the player, so those are passed on only when there is
     // an output after all.
-    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-    const bool exists = !QMediaDevices::defaultAudioOutput().isNull();
-    qInstallMessageHandler(previous);
-    if (exists) {
-        for (const auto& [type, text] : heldMessages)
-            qt_message_output(type, QMessageLogContext(), text);
-    }
-    heldMessages.clear();
-    return exists;
+    return AskHoldingQtMessages([] { return !QMediaDevices::defaultAudioOutput().isNull(); });
 }
 
 QtSoundPlayers::QtSoundPlayers(std::function<bool()> hasOutput) : m_hasOutput(std::move(hasOutput)) {}

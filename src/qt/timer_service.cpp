@@ -36,4 +36,6 @@ bool QtTimerService::isRunning(TimerId id) const { return timer(id).isActive(); 
 
 int QtTimerService::interval(TimerId id) const { return timer(id).interval(); }
 
+Qt::TimerType QtTimerService::timerType(TimerId id) const { return timer(id).timerType(); }
+
 } // namespace velbrano

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -11,7 +12,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
+#include <QTimer>
 
 #include "support/fakes.h"
 #include "app/game.h"
@@ -463,6 +466,40 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
     click("cmdIniziaPartita");
     EXPECT_EQ(game->state().GiocaH, "No");
     EXPECT_EQ(failures.size(), 1u);
+}
+
+// With the program's own way of failing, the error is one line on standard error and the event
+// loop ends with status 1: a run that lost what it learned does not end as a success.
+TEST_P(SceneViewTest, AFailureEndsTheProgramWithStatusOne)
+{
+    SceneView program(*game);
+    QTimer deadline; // should the loop go on, it still ends, with a status of its own
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    deadline.start(10000);
+    QTimer::singleShot(0, &program, [&program] {
+        program.run([] { throw std::runtime_error("impossibile salvare Partite.txt:\ndisco pieno"); });
+    });
+    ::testing::internal::CaptureStderr();
+    const int status = QCoreApplication::exec();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "velbrano: impossibile salvare Partite.txt: disco pieno\n");
+    EXPECT_TRUE(program.ended());
+}
+
+// A desktop theme's button colours do not reach the design's buttons, which keep their own.
+TEST_P(SceneViewTest, ButtonsKeepTheirColoursUnderADarkTheme)
+{
+    const QImage plain = render();
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    const QImage themed = render();
+    QApplication::setPalette(original);
+    EXPECT_TRUE(themed == plain) << "the theme's colours show in the window";
 }
 
 // The real timers wired as in the program: a click resolves the throw, and the next throw opens

@@ -52,5 +52,14 @@ TEST(QtTimerService, EnablingARunningTimerRestartsIt)
     EXPECT_TRUE(WaitFor([&] { return ticks > 0; })) << "the restarted timer did not tick";
 }
 
+// Every timer is a precise one: a coarse timer may be late by 5% of its interval, and the
+// countdown would lose a fifth of a second over its four circles.
+TEST(QtTimerService, EveryTimerIsPrecise)
+{
+    const QtTimerService timers;
+    for (const TimerId id : {TimerId::Gioca, TimerId::Tempo, TimerId::Riprendi})
+        EXPECT_EQ(timers.timerType(id), Qt::PreciseTimer) << static_cast<int>(id);
+}
+
 } // namespace
 } // namespace velbrano

@@ -19,6 +19,7 @@ public:
 
     bool isRunning(TimerId id) const;
     int interval(TimerId id) const;
+    Qt::TimerType timerType(TimerId id) const;
 
 signals:
     void ticked(velbrano::TimerId id);

@@ -497,8 +497,10 @@ TEST_P(SceneViewTest, ButtonsKeepTheirColoursUnderADarkTheme)
     dark.setColor(QPalette::Button, QColor(40, 40, 40));
     dark.setColor(QPalette::ButtonText, Qt::white);
     QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // the change reaches the window as an event
     const QImage themed = render();
     QApplication::setPalette(original);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(themed == plain) << "the theme's colours show in the window";
 }
 

@@ -57,21 +57,28 @@ alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
 light_red=FFC0C0
 play_box=C29272          # the brown of the play box, where nothing covers it
 
+# play_scissors_until SECONDS CONDITION...: clicks scissors on every open throw until CONDITION
+# holds; counts the clicks in `clicks`.
+play_scissors_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        if pixel_is "${left_circle[@]}" "$light_red"; then
+            click "${scissors[@]}"
+            clicks=$((clicks + 1))
+            [ $clicks -eq 1 ] && { sleep 0.3; shot resolved-throw; }
+            # The circle goes with the click; wait for it so one throw is never clicked twice.
+            wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
+        fi
+        sleep 0.1
+    done
+}
+
 # --- match 1: scissors on every open throw until the match ends ------------------------
 click "${start_button[@]}"
 clicks=0
-deadline=$((SECONDS + 240))
-until file_differs "$saved/Partite.txt" "$history_before"; do
-    [ $SECONDS -lt $deadline ] || fail "match 1 did not end"
-    if pixel_is "${left_circle[@]}" "$light_red"; then
-        click "${scissors[@]}"
-        clicks=$((clicks + 1))
-        [ $clicks -eq 1 ] && { sleep 0.3; shot resolved-throw; }
-        # The circle goes with the click; wait for it so one throw is never clicked twice.
-        wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
-    fi
-    sleep 0.1
-done
+play_scissors_until 240 file_differs "$saved/Partite.txt" "$history_before" || fail "match 1 did not end"
 wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
 sleep 0.5
 shot match-end
@@ -133,4 +140,33 @@ echo "the sink heard the game (RMS $rms)"
 if grep -q . "$work/stderr.txt"; then
     echo "the program said on standard error:"; cat "$work/stderr.txt"
 fi
+
+# --- a third match that cannot be saved ----------------------------------------------------
+# The player's folder becomes a plain file once the game has read it. The end of the match
+# tells the player in a dialog and on standard error; closing the dialog ends the run with
+# status 1, and the files saved before are untouched.
+history_2=$(cat "$saved/Partite.txt")
+model_2=$(cat "$saved/MemoriaVelbrano.txt")
+"$velbrano" 2>"$work/stderr3.txt" &
+game=$!
+pids+=($game)
+wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open again"
+sleep 1 # the start-up reads the files before its first frame
+mv "$saved" "$work/kept"
+echo "not a folder" >"$saved"
+dialog_shown() { xdotool search --onlyvisible --name '^Velbrano$' >/dev/null; }
+click "${start_button[@]}"
+play_scissors_until 240 dialog_shown || fail "no dialog at the end of a match that could not be saved"
+sleep 0.5
+shot failed-save
+grep -q 'Partite.txt' "$work/stderr3.txt" || fail "standard error does not name the file: $(cat "$work/stderr3.txt")"
+kill -0 "$game" || fail "the program ended before the player closed the dialog"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Velbrano$' | head -n 1)" key Return
+wait_for 10 bash -c "! kill -0 $game" || fail "closing the dialog did not end the program"
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 1 ] || fail "the run that could not save ended with status $status, not 1"
+[ "$(cat "$work/kept/Partite.txt")" = "$history_2" ] || fail "the saved history changed"
+[ "$(cat "$work/kept/MemoriaVelbrano.txt")" = "$model_2" ] || fail "the saved model changed"
+echo "a failed save: dialog shown, status 1"
 echo PASS

@@ -155,8 +155,9 @@ sleep 1 # the start-up reads the files before its first frame
 mv "$saved" "$work/kept"
 echo "not a folder" >"$saved"
 dialog_shown() { xdotool search --onlyvisible --name '^Velbrano$' >/dev/null; }
+dialog_or_end() { dialog_shown || ! kill -0 "$game"; }
 click "${start_button[@]}"
-play_scissors_until 240 dialog_shown || fail "no dialog at the end of a match that could not be saved"
+play_scissors_until 240 dialog_or_end && dialog_shown || fail "no dialog at the end of a match that could not be saved"
 sleep 0.5
 shot failed-save
 grep -q 'Partite.txt' "$work/stderr3.txt" || fail "standard error does not name the file: $(cat "$work/stderr3.txt")"

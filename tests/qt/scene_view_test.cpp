@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -488,20 +490,51 @@ TEST_P(SceneViewTest, AFailureEndsTheProgramWithStatusOne)
     EXPECT_TRUE(program.ended());
 }
 
-// A desktop theme's button colours do not reach the design's buttons, which keep their own.
-TEST_P(SceneViewTest, ButtonsKeepTheirColoursUnderADarkTheme)
+// A desktop theme does not reach the window: its lines, texts and buttons keep the design's
+// colours. Only a button's frame is the style's own, and follows the theme's window colour.
+TEST_P(SceneViewTest, KeepsItsColoursUnderADarkTheme)
 {
-    const QImage plain = render();
+    struct Theme {
+        const char* name;
+        std::vector<QPalette::ColorRole> darkened;
+        std::vector<QPalette::ColorRole> lightened;
+    };
+    const Theme themes[] = {
+        {"dark buttons", {QPalette::Button}, {QPalette::ButtonText}},
+        {"a dark theme", {QPalette::Window, QPalette::Base, QPalette::Button},
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}},
+    };
+    // The frames of the buttons, covered in both pictures when the theme's window colour changes.
+    const auto coverButtonFrames = [this](QImage& image) {
+        QPainter painter(&image);
+        for (int i = 0; i < static_cast<int>(scene().elements.size()); ++i) {
+            const Element& e = scene().elements[static_cast<std::size_t>(i)];
+            if (e.kind == ElementKind::Button && scene().isShown(i)) {
+                const QRect r = PixelRect(scene().windowRect(i));
+                painter.setClipRegion(QRegion(r.adjusted(-1, -1, 1, 1)).subtracted(r.adjusted(2, 2, -2, -2)));
+                painter.fillRect(r.adjusted(-1, -1, 1, 1), Qt::magenta);
+            }
+        }
+    };
     const QPalette original = QApplication::palette();
-    QPalette dark = original;
-    dark.setColor(QPalette::Button, QColor(40, 40, 40));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    QApplication::setPalette(dark);
-    QCoreApplication::processEvents(); // the change reaches the window as an event
-    const QImage themed = render();
-    QApplication::setPalette(original);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(themed == plain) << "the theme's colours show in the window";
+    for (const Theme& theme : themes) {
+        QImage plain = render();
+        QPalette palette = original;
+        for (const auto role : theme.darkened)
+            palette.setColor(role, QColor(40, 40, 40));
+        for (const auto role : theme.lightened)
+            palette.setColor(role, Qt::white);
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents(); // the change reaches the window as an event
+        QImage themed = render();
+        QApplication::setPalette(original);
+        QCoreApplication::processEvents();
+        if (std::count(theme.darkened.begin(), theme.darkened.end(), QPalette::Window) > 0) {
+            coverButtonFrames(plain);
+            coverButtonFrames(themed);
+        }
+        EXPECT_TRUE(themed == plain) << "the colours of " << theme.name << " show in the window";
+    }
 }
 
 // The real timers wired as in the program: a click resolves the throw, and the next throw opens

@@ -151,4 +151,13 @@ convert "$shots/dpr2.png" -filter box -resize 1024x768 "$work/dpr2-halved.png"
 error=$( (compare -metric MAE "$work/dpr2-halved.png" "$shots/plain.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
 echo "ratio 2: mean difference from plain Xvfb, halved: $error"
 awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || fail "ratio 2: the halved screen is far from the reference ($error)"
+# Pictures are decoded at the device's pixels. The scissors, ImgSimbolo(1), take 127 pixels at
+# 546,560 and their file 254: at ratio 2 they come out as the file itself, not blown up from a
+# smaller decoding. (The crop keeps clear of the picture's border.)
+convert "$shots/dpr2.png" -crop 246x246+1096+1124 +repage "$work/scissors-shown.png"
+convert "$(dirname "$0")/../../src/qt/resources/simbolo1.png" -background white -flatten \
+    -crop 246x246+4+4 +repage "$work/scissors-file.png"
+blur=$( (compare -metric MAE "$work/scissors-shown.png" "$work/scissors-file.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+echo "ratio 2: mean difference of the scissors from their file: $blur"
+awk -v e="$blur" 'BEGIN { exit !(e < 0.01) }' || fail "ratio 2: the scissors are not drawn from their file's pixels ($blur)"
 echo PASS

@@ -3,7 +3,8 @@
 # 1024 x 768, a fresh player's folder and a PulseAudio null sink. It presses "Inizia Partita!",
 # clicks scissors on every open throw until the match ends, lets the next match run out by
 # timeouts, opens and closes the test panel and leaves with "Esc"; then it checks the two saved
-# files and that something was heard.
+# files and that something was heard. Last, a new run whose folder is taken away plays a match
+# that cannot be saved: a dialog tells the player, and the run ends with status 1.
 #
 #   play_two_matches.sh <build dir> <folder for screenshots>
 set -euo pipefail

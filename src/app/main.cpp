@@ -18,6 +18,7 @@
 #include "media/sound_table.h"
 #include "qt/after_first_frame.h"
 #include "qt/fatal_error.h"
+#include "qt/held_qt_messages.h"
 #include "qt/scene_view.h"
 #include "qt/screen_info.h"
 #include "qt/sound_players.h"
@@ -84,17 +85,12 @@ void WarnAboutMovePictures(const std::string& lblDir)
 // Qt ends the program with abort() when it cannot open any window system, after lines of its
 // own that do not say what to do. While the application is being made, Qt's messages are held
 // back: a fatal one is replaced by one line of ours and status 1, the others are passed on.
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray category; // kept, so a passed-on line still says which part of Qt wrote it
-    QString text;
-};
-std::vector<HeldMessage> heldMessages;
+velbrano::HeldQtMessages heldMessages;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        heldMessages.push_back({type, context.category, text});
+        heldMessages.hold(type, context, text);
         return;
     }
     const bool noneNamed = qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -111,9 +107,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 void PassOnHeldMessages(QtMessageHandler previous)
 {
     qInstallMessageHandler(previous);
-    for (const HeldMessage& m : heldMessages)
-        qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
-    heldMessages.clear();
+    heldMessages.passOn();
 }
 
 // --help and --version answer here, before any window system is touched. Returns the status to

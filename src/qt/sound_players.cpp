@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "media/wav_check.h"
+#include "qt/held_qt_messages.h"
 
 namespace velbrano {
 
@@ -23,16 +24,11 @@ std::size_t Slot(int index)
     return static_cast<std::size_t>(index);
 }
 
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray category; // kept, so a passed-on line still says which part of Qt wrote it
-    QString text;
-};
-std::vector<HeldMessage> heldMessages;
+HeldQtMessages heldMessages;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    heldMessages.push_back({type, context.category, text});
+    heldMessages.hold(type, context, text);
 }
 
 } // namespace
@@ -42,12 +38,10 @@ bool AskHoldingQtMessages(const std::function<bool()>& question)
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
     const bool answer = question();
     qInstallMessageHandler(previous);
-    const std::vector<HeldMessage> held = std::move(heldMessages);
-    heldMessages.clear();
-    if (answer) {
-        for (const HeldMessage& m : held)
-            qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
-    }
+    if (answer)
+        heldMessages.passOn();
+    else
+        heldMessages.drop();
     return answer;
 }
 

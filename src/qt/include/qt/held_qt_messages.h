@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace velbrano {
+
+// Qt's messages kept back for a while, then passed on as Qt wrote them, with the part of Qt
+// that wrote each (`qt.core.plugin.factoryloader: ...`), or dropped.
+class HeldQtMessages {
+public:
+    void hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    // Writes every held message through the message handler now in place, and forgets them.
+    void passOn();
+    void drop();
+
+private:
+    struct Message {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+    std::vector<Message> m_messages;
+};
+
+} // namespace velbrano

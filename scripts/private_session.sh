@@ -7,15 +7,20 @@
 #
 # starts Xvfb at 1024 x 768 and PulseAudio with a null sink named SINK as the default, under
 # $work/run, and exports DISPLAY and XDG_RUNTIME_DIR. On exit it stops both, every process
-# whose id the caller added to `pids`, and removes $work.
+# whose id the caller added to `pids`, and removes $work once they have gone.
 
 pids=()
 pulse_pid=
 private_session_cleanup() {
-    local pid
+    local status=$? pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-    rm -rf "$work"
+    # $work goes once nothing writes under it any more: a sound server still writes its files
+    # as it exits, and a removal racing it fails with "Directory not empty".
+    wait 2>/dev/null || true
+    if [ -n "$pulse_pid" ]; then wait_for 10 bash -c "! kill -0 $pulse_pid" || true; fi
+    rm -rf "$work" || true
+    exit "$status"
 }
 trap private_session_cleanup EXIT
 

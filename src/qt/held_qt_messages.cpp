@@ -18,4 +18,27 @@ void HeldQtMessages::passOn()
 
 void HeldQtMessages::drop() { m_messages.clear(); }
 
+namespace {
+
+HeldQtMessages heldWhileAsking;
+
+void HoldWhileAsking(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    heldWhileAsking.hold(type, context, text);
+}
+
+} // namespace
+
+bool AskHoldingQtMessages(const std::function<bool()>& question)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(HoldWhileAsking);
+    const bool answer = question();
+    qInstallMessageHandler(previous);
+    if (answer)
+        heldWhileAsking.passOn();
+    else
+        heldWhileAsking.drop();
+    return answer;
+}
+
 } // namespace velbrano

@@ -24,26 +24,7 @@ std::size_t Slot(int index)
     return static_cast<std::size_t>(index);
 }
 
-HeldQtMessages heldMessages;
-
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    heldMessages.hold(type, context, text);
-}
-
 } // namespace
-
-bool AskHoldingQtMessages(const std::function<bool()>& question)
-{
-    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-    const bool answer = question();
-    qInstallMessageHandler(previous);
-    if (answer)
-        heldMessages.passOn();
-    else
-        heldMessages.drop();
-    return answer;
-}
 
 bool QtSoundPlayers::DefaultOutputExists()
 {

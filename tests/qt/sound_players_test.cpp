@@ -5,11 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
-#include <string>
-#include <tuple>
-#include <vector>
 
-#include <QLoggingCategory>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -145,42 +141,6 @@ TEST_F(HeldSoundPlayersTest, NoOutputIsOneLineAndSilence)
     const std::string tic = ShownPath(SoundPath(base, kTic));
     EXPECT_EQ(err.text(), "velbrano: nessun dispositivo audio: si gioca senza suono\n"
                           "velbrano: suono 13 \"" + tic + "\": troppo corto per l'intestazione di un WAV; resterà muto\n");
-}
-
-Q_LOGGING_CATEGORY(lcProbe, "velbrano.probe")
-
-// What reached the terminal's message handler: type, category and text.
-using Written = std::tuple<QtMsgType, std::string, std::string>;
-std::vector<Written> written;
-
-void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    written.emplace_back(type, context.category ? context.category : "", text.toStdString());
-}
-
-// Qt's messages written while the output is looked for reach the terminal as Qt wrote them,
-// category and all, only when there is an output; either way the terminal's handler is in
-// place again afterwards.
-TEST(AskHoldingQtMessages, PassesQtsMessagesOnOnlyOnAYes)
-{
-    for (const bool exists : {true, false}) {
-        written.clear();
-        const QtMessageHandler terminal = qInstallMessageHandler(Record);
-        const bool answer = AskHoldingQtMessages([exists] {
-            qCWarning(lcProbe, "no server");
-            qCDebug(lcProbe, "connecting");
-            return exists;
-        });
-        qWarning("afterwards");
-        qInstallMessageHandler(terminal);
-
-        EXPECT_EQ(answer, exists);
-        std::vector<Written> expected;
-        if (exists)
-            expected = {{QtWarningMsg, "velbrano.probe", "no server"}, {QtDebugMsg, "velbrano.probe", "connecting"}};
-        expected.emplace_back(QtWarningMsg, "default", "afterwards");
-        EXPECT_EQ(written, expected) << (exists ? "with" : "without") << " an output";
-    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -24,5 +25,9 @@ private:
     };
     std::vector<Message> m_messages;
 };
+
+// Asks the question with Qt's messages held back: they are passed on, as Qt wrote them, only
+// when the answer is yes. The message handler in place before is in place again after.
+bool AskHoldingQtMessages(const std::function<bool()>& question);
 
 } // namespace velbrano

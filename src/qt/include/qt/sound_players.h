@@ -13,10 +13,6 @@ class QSoundEffect;
 
 namespace velbrano {
 
-// Asks the question with Qt's messages held back: they are passed on, as Qt wrote them, only
-// when the answer is yes. The message handler in place before is in place again after.
-bool AskHoldingQtMessages(const std::function<bool()>& question);
-
 // The 26 sound players as one QSoundEffect each: they overlap, and a replay starts over.
 // A file that fails the WAV check is reported once on standard error and stays silent.
 // Held, the players only note what they are told and open when released. With no sound output

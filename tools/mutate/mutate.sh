@@ -7,8 +7,8 @@
 # negated condition, a removed statement, two neighbouring statements or table entries swapped)
 # is written into a copy of the tree and built incrementally, a test program at a time. The fast
 # test programs it changed run, engine first and their slow tests last, until one of them fails;
-# a mutant that changes no program is reported as such without a test. The repository's own files are never
-# touched, and the working folder is removed on exit, interrupted or not.
+# a mutant that changes no program is reported as such without a test. The repository's own
+# files are never touched, and the working folder is removed on exit, interrupted or not.
 #
 # Options:
 #   --jobs N          N copies of the tree mutated side by side (default 1), each building with

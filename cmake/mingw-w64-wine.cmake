@@ -1,21 +1,7 @@
-# Cross build of the Qt-free core and its tests for 64-bit Windows with Debian's mingw-w64,
-# run under Wine. Used by scripts/test-windows.sh:
+# Cross build of the Qt-free core and its tests for 64-bit Windows, run under Wine. Used by
+# scripts/test-windows.sh:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-wine.cmake ...
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(VELBRANO_MINGW x86_64-w64-mingw32)
-# The posix flavour has std::thread and std::mutex on top of winpthreads.
-set(CMAKE_C_COMPILER ${VELBRANO_MINGW}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VELBRANO_MINGW}-g++-posix)
-set(CMAKE_RC_COMPILER ${VELBRANO_MINGW}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${VELBRANO_MINGW})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# GoogleTest is built for this toolchain into a prefix of the build folder, outside the root.
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # Static runtime: each test program is one .exe that needs no mingw DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -1,0 +1,1 @@
+#include <functiondiscoverykeys_devpkey.h>

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/match_history.h"
 #include "opponent/opponent_model.h"
+#include "storage/atomic_write.h"
 
 namespace velbrano {
 
@@ -16,13 +16,6 @@ public:
     LoadError(std::string file, int line, const std::string& problem);
     std::string file;
     int line;
-};
-
-// A save that failed; the old file is left as it was.
-class SaveError : public std::runtime_error {
-public:
-    SaveError(std::string file, const std::string& reason);
-    std::string file;
 };
 
 // The exact bytes of the two files: one value a line, CR LF after each.
@@ -39,18 +32,5 @@ void LoadMatchHistory(const std::string& lblDir, MatchHistory& into);
 void LoadOpponentModel(const std::string& lblDir, OpponentModel& into);
 void SaveMatchHistory(const std::string& lblDir, const MatchHistory& history);
 void SaveOpponentModel(const std::string& lblDir, const OpponentModel& model);
-
-// Writes a temporary file in the same folder, flushes it to disk and renames it over path,
-// so the file is always either the old one whole or the new one whole. beforeRename, when
-// given, runs once the temporary file is complete (tests use it to simulate a crash).
-void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::function<void()>& beforeRename = {});
-
-// The same without flushing anything to disk: the file still appears whole under its name,
-// but a crash may leave it short until FlushFileSystem has run. For many files at once.
-void WriteFileUnflushed(const std::string& path, std::string_view bytes);
-
-// Flushes to disk everything written so far on the file system that holds folder.
-void FlushFileSystem(const std::string& folder);
 
 } // namespace velbrano

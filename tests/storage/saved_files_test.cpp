@@ -680,6 +680,53 @@ TEST(SavedFiles, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
 }
 
+// A player who keeps the files elsewhere links them into the folder: the save gives the new
+// bytes to the file the link leads to, through any number of links, and every link stays.
+TEST(SavedFiles, ASavedFileThatIsALinkIsReplacedWhereTheLinkLeads)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> links; // each names the next; the last names the file
+        bool fileExists;
+    };
+    const Case cases[] = {
+        {"relative", {"../elsewhere/Partite.txt"}, true},
+        {"absolute", {"<abs>/elsewhere/Partite.txt"}, true},
+        {"a link to a link", {"../elsewhere/link", "Partite.txt"}, true},
+        {"a link to no file yet", {"../elsewhere/Partite.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        const fs::path elsewhere = folder.temp.path() / "elsewhere";
+        fs::create_directories(elsewhere);
+        if (c.fileExists)
+            WriteBytes(elsewhere / "Partite.txt", "old");
+        auto text = [&](std::string link) {
+            if (link.rfind("<abs>", 0) == 0)
+                link = folder.temp.str() + link.substr(5);
+            return link;
+        };
+        fs::create_symlink(text(c.links[0]), folder.history);
+        if (c.links.size() > 1)
+            fs::create_symlink(text(c.links[1]), elsewhere / "link");
+
+        SaveMatchHistory(folder.base, MatchHistory());
+
+        EXPECT_EQ(ReadBytes(elsewhere / "Partite.txt"), Crlf(DefaultHistoryLines()));
+        EXPECT_EQ(fs::read_symlink(folder.history), text(c.links[0]));
+        if (c.links.size() > 1) {
+            EXPECT_EQ(fs::read_symlink(elsewhere / "link"), text(c.links[1]));
+        }
+        EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
+        EXPECT_EQ(Names(elsewhere).size(), c.links.size()) << "a temporary file left beside the file";
+        MatchHistory loaded;
+        loaded.lblPartita = "7";
+        LoadMatchHistory(folder.base, loaded);
+        EXPECT_EQ(loaded, MatchHistory());
+    }
+}
+
 // A file saved where there was none gets the usual permissions, which the umask then trims.
 TEST(SavedFiles, ANewFileGetsTheUsualPermissions)
 {

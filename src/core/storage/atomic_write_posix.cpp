@@ -1,6 +1,7 @@
 #include "storage/atomic_write.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,11 +13,41 @@
 #include <unistd.h>
 
 #include "storage/data_paths.h"
+#include "storage/file_calls.h"
 #include "storage/system_error_text.h"
 
 namespace velbrano {
 
+int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t FileCalls::read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
+ssize_t FileCalls::write(int fd, const void* buffer, size_t size) { return ::write(fd, buffer, size); }
+int FileCalls::fsync(int fd) { return ::fsync(fd); }
+int FileCalls::close(int fd) { return ::close(fd); }
+int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileCalls::syncfs(int fd)
+{
+#ifdef __linux__
+    return ::syncfs(fd);
+#else
+    (void)fd;
+    ::sync();
+    return 0;
+#endif
+}
+
 namespace {
+
+FileCalls g_realCalls;
+FileCalls* g_calls = &g_realCalls;
+
+} // namespace
+
+FileCalls& Calls() { return *g_calls; }
+void SetFileCalls(FileCalls* calls) { g_calls = calls ? calls : &g_realCalls; }
+
+namespace {
+
+namespace fs = std::filesystem;
 
 [[noreturn]] void ThrowSaveError(const std::string& path, const std::string& what, int err)
 {
@@ -30,7 +61,7 @@ public:
     ~TempFile()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            Calls().close(m_fd);
         if (!m_path.empty())
             ::unlink(m_path.c_str());
     }
@@ -45,25 +76,102 @@ private:
     int m_fd = -1;
 };
 
+// A saved file that is a symbolic link (a player who keeps the files elsewhere) is replaced
+// where the link leads, so the link stays a link and the file it names gets the new bytes.
+std::string FollowLinks(const std::string& path)
+{
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
+            ThrowSaveError(path, "il collegamento simbolico non si può leggere", n < 0 ? errno : ENAMETOOLONG);
+        target.resize(static_cast<std::size_t>(n));
+        fs::path next(target);
+        if (next.is_relative())
+            next = fs::path(at).parent_path() / next;
+        at = next.string();
+    }
+    ThrowSaveError(path, "il collegamento simbolico non si può seguire", ELOOP);
+}
+
+// ".<name>.<pid>.<serial>.tmp": the temporary files of one file.
+bool IsTemporaryOf(const std::string& entry, const std::string& name, pid_t& pid)
+{
+    const std::string head = "." + name + ".";
+    const std::string tail = ".tmp";
+    if (entry.size() <= head.size() + tail.size() || entry.rfind(head, 0) != 0 ||
+        entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
+    const auto dot = middle.find('.');
+    if (dot == 0 || dot == std::string::npos)
+        return false;
+    pid = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (middle[i] < '0' || middle[i] > '9' || pid > 100000000)
+            return false;
+        pid = pid * 10 + (middle[i] - '0');
+    }
+    return pid > 0;
+}
+
+// A save killed before its rename leaves its temporary file behind. Those of processes that
+// no longer exist are removed, so they do not pile up; another running game's are left alone.
+// Nothing here can fail the save.
+void RemoveTemporaryFilesOfEndedProcesses(const std::string& folder, const std::string& name)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        pid_t pid = 0;
+        if (!IsTemporaryOf(it->path().filename().string(), name, pid) || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
+    }
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode)
+{
+    int fd = -1;
+    do
+        fd = Calls().open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int FsyncRetrying(int fd)
+{
+    int synced = -1;
+    do
+        synced = Calls().fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced;
+}
 
 void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
                                const std::function<void()>& beforeRename, bool flush)
 {
-    const std::filesystem::path target(path);
+    const fs::path target(FollowLinks(path));
     std::string folder = target.parent_path().string();
     if (folder.empty())
         folder = ".";
-    const std::string stem = (std::filesystem::path(folder) / ("." + target.filename().string()))
-                                 .string() + "." + std::to_string(::getpid()) + ".";
+    const std::string name = target.filename().string();
+    RemoveTemporaryFilesOfEndedProcesses(folder, name);
+    const std::string stem = (fs::path(folder) / ("." + name)).string() + "." +
+                             std::to_string(::getpid()) + ".";
 
     // A name of our own: O_EXCL refuses one left behind by a crash or taken by another save.
     std::optional<TempFile> temp;
     static unsigned serial = 0;
     for (int attempt = 0;; ++attempt) {
-        std::string name = stem + std::to_string(serial++) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string tempName = stem + std::to_string(serial++) + ".tmp";
+        const int fd = OpenRetrying(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            temp.emplace(std::move(name));
+            temp.emplace(std::move(tempName));
             temp->fd() = fd;
             break;
         }
@@ -73,12 +181,12 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
 
     // Keep the permissions the player gave the old file.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(temp->fd(), old.st_mode & 07777);
 
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(temp->fd(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = Calls().write(temp->fd(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -86,17 +194,17 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
         }
         done += static_cast<std::size_t>(n);
     }
-    if (flush && ::fsync(temp->fd()) != 0)
+    if (flush && FsyncRetrying(temp->fd()) != 0)
         ThrowSaveError(path, "il file temporaneo non si può scrivere sul disco", errno);
     const int fd = temp->fd();
     temp->fd() = -1;
-    if (::close(fd) != 0)
+    if (Calls().close(fd) != 0)
         ThrowSaveError(path, "non si può chiudere il file temporaneo", errno);
 
     if (beforeRename)
         beforeRename(); // an exception here leaves the old file; TempFile removes the new one
 
-    if (::rename(temp->path().c_str(), path.c_str()) != 0)
+    if (Calls().rename(temp->path().c_str(), target.c_str()) != 0)
         ThrowSaveError(path, "non si può sostituire il file", errno);
     temp->release();
     if (!flush)
@@ -104,12 +212,12 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
 
     // Make the rename itself durable. Some file systems cannot sync a folder (EINVAL): the
     // file is already whole on disk there, so that is not a failure.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0)
         ThrowSaveError(path, "scritto, ma la sua cartella non si può aprire per fissarla sul disco", errno);
-    const int synced = ::fsync(dir);
+    const int synced = FsyncRetrying(dir);
     const int err = errno;
-    ::close(dir);
+    Calls().close(dir);
     if (synced != 0 && err != EINVAL)
         ThrowSaveError(path, "scritto, ma la sua cartella non si può fissare sul disco", err);
 }
@@ -129,19 +237,14 @@ void WriteFileUnflushed(const std::string& path, std::string_view bytes)
 
 void FlushFileSystem(const std::string& folder)
 {
-#ifdef __linux__
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         ThrowSaveError(folder, "non si può aprire per fissarla sul disco", errno);
-    const int synced = ::syncfs(fd);
+    const int synced = Calls().syncfs(fd);
     const int err = errno;
-    ::close(fd);
+    Calls().close(fd);
     if (synced != 0)
         ThrowSaveError(folder, "non si può fissare sul disco", err);
-#else
-    (void)folder;
-    ::sync();
-#endif
 }
 
 } // namespace velbrano

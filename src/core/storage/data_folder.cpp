@@ -1,8 +1,6 @@
 #include "storage/data_folder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "storage/data_paths.h"
@@ -43,18 +41,11 @@ std::string MissingMessage(const std::vector<std::string>& searched)
 
 std::string ReadSource(const fs::path& from)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in.is_open())
-        throw SaveError(Utf8FromPath(from), "non si può aprire per copiarlo");
-    std::string bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        in.setstate(std::ios::badbit); // libstdc++ throws from a read that fails, as on a folder
+        return ReadWholeFile(Utf8FromPath(from), " per copiarlo");
+    } catch (const LoadError& e) {
+        throw SaveError(e.file, e.problem);
     }
-    if (in.bad())
-        throw SaveError(Utf8FromPath(from), "non si può leggere per copiarlo");
-    return bytes;
 }
 
 // Each file lands whole or not at all, so a file already present is never a half copy and

@@ -12,6 +12,12 @@
 #include "storage/native_path.h"
 #include "storage/system_error_text.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+
+#include "storage/file_calls.h"
+#endif
+
 namespace velbrano {
 
 namespace {
@@ -199,16 +205,23 @@ void CheckGroupSum(const ModelCounter* group, int firstLine, const std::string& 
     }
 }
 
-std::string ReadWholeFile(const std::string& path)
+} // namespace
+
+LoadError::LoadError(std::string file_, int line_, const std::string& problem_)
+    : std::runtime_error(LoadMessage(file_, line_, problem_)), file(std::move(file_)), line(line_),
+      problem(problem_)
 {
+}
+
+std::string ReadWholeFile(const std::string& path, std::string_view purpose)
+{
+    const std::string opening = "non si può aprire" + std::string(purpose) + ": ";
+    const std::string reading = "non si può leggere" + std::string(purpose) + ": ";
+    std::string content;
 #ifdef _WIN32
     std::FILE* f = ::_wfopen(PathFromUtf8(path).c_str(), L"rb");
-#else
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-#endif
     if (!f)
-        throw LoadError(path, 0, "non si può aprire: " + SystemErrorText(errno));
-    std::string content;
+        throw LoadError(path, 0, opening + SystemErrorText(errno));
     char buffer[8192];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
@@ -217,15 +230,32 @@ std::string ReadWholeFile(const std::string& path)
     const int err = errno;
     std::fclose(f);
     if (failed)
-        throw LoadError(path, 0, "non si può leggere: " + SystemErrorText(err));
+        throw LoadError(path, 0, reading + SystemErrorText(err));
+#else
+    int fd = -1;
+    do
+        fd = Calls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw LoadError(path, 0, opening + SystemErrorText(errno));
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = Calls().read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int err = errno;
+            Calls().close(fd);
+            throw LoadError(path, 0, reading + SystemErrorText(err));
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    // Everything is read: a failed close of a file only read loses nothing.
+    Calls().close(fd);
+#endif
     return content;
-}
-
-} // namespace
-
-LoadError::LoadError(std::string file_, int line_, const std::string& problem)
-    : std::runtime_error(LoadMessage(file_, line_, problem)), file(std::move(file_)), line(line_)
-{
 }
 
 SaveError::SaveError(std::string file_, const std::string& reason)

@@ -27,6 +27,7 @@ std::string SystemErrorText(int err)
     case ENFILE: return "troppi file aperti";
     case ENOMEM: return "memoria esaurita";
     case EBUSY: return "risorsa occupata";
+    case EINTR: return "chiamata di sistema interrotta";
     default: return std::string("errore di sistema ") + std::to_string(err) + " (" + std::strerror(err) + ")";
     }
 }

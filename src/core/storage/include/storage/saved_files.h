@@ -16,7 +16,12 @@ public:
     LoadError(std::string file, int line, const std::string& problem);
     std::string file;
     int line;
+    std::string problem; // the message without the file and the line
 };
+
+// The bytes of a whole file. When it cannot be opened or read, throws LoadError with no line:
+// "non si può aprire" or "non si può leggere", then purpose (" per copiarlo"), then the reason.
+std::string ReadWholeFile(const std::string& path, std::string_view purpose = {});
 
 // The exact bytes of the two files: one value a line, CR LF after each.
 std::string FormatMatchHistory(const MatchHistory& history);

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// A kill or a failed call shows what a process leaves in its folder, not what the disk keeps
+// after a power cut, so these tests work in memory where a memory file system is mounted: on
+// a shared machine every fsync would otherwise wait for everybody else's writes.
+class MemoryFolders : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+#ifdef __linux__
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec))
+            ::setenv("TMPDIR", "/dev/shm", 1);
+#endif
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kMemoryFolders =
+    ::testing::AddGlobalTestEnvironment(new MemoryFolders);
+
+} // namespace

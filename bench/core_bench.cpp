@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
+#include "support/fake_screen.h"
 #include "support/fakes.h"
 #include "support/stand_ins.h"
 #include "storage/saved_files.h"

@@ -9,16 +9,16 @@ velbrano_install_missing
 
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target qt_tests
+cmake --build "$build" -j "$(nproc)" --target program_tests
 
 filter='States/ReferenceScreens.*'
-QT_QPA_PLATFORM=offscreen VELBRANO_UPDATE_REFERENCES=1 "$build/tests/qt_tests" --gtest_filter="$filter" --gtest_brief=1
+QT_QPA_PLATFORM=offscreen VELBRANO_UPDATE_REFERENCES=1 "$build/tests/program_tests" --gtest_filter="$filter" --gtest_brief=1
 # The README shows the game as the references draw it.
-references="$root/tests/qt/references"
+references="$root/tests/app/program/references"
 cp "$references/startup.png" "$root/docs/screenshot.png"
 cp "$references/match-lost.png" "$root/docs/match-end.png"
 cp "$references/timeout.png" "$root/docs/timeout.png"
 cp "$references/test-panel.png" "$root/docs/test-panel.png"
 # The fresh references must pass their own comparison.
-QT_QPA_PLATFORM=offscreen "$build/tests/qt_tests" --gtest_filter="$filter" --gtest_brief=1
+QT_QPA_PLATFORM=offscreen "$build/tests/program_tests" --gtest_filter="$filter" --gtest_brief=1
 echo "References in $references, README pictures in $root/docs"

@@ -10,6 +10,7 @@
 #include "media/sound_table.h"
 #include "media/wav_check.h"
 #include "storage/data_paths.h"
+#include "support/fakes.h"
 #include "support/temp_folder.h"
 
 namespace velbrano {
@@ -17,23 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Lists every bind and command in the order the players receive them.
-class RecordingPlayers : public SoundPlayers {
-public:
-    struct Call {
-        int index;
-        std::string what; // the bound path, or "Open" / "Prev" / "Play"
-        bool operator==(const Call&) const = default;
-    };
-    void bind(int index, const std::string& path) override { calls.push_back({index, "bind " + path}); }
-    void send(int index, SoundCommand command) override
-    {
-        static const char* const names[] = {"Open", "Prev", "Play"};
-        calls.push_back({index, names[static_cast<int>(command)]});
-    }
-    std::vector<Call> calls;
-};
+using testing::RecordingSounds;
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
@@ -113,15 +98,15 @@ const std::string kGoodWav = Riff(Fmt(1, 1, 22050, 16) + Chunk("data", kSamples)
 
 TEST(OpenSounds, BindsAllThenOpensAndRewindsEachInIndexOrder)
 {
-    RecordingPlayers players;
+    RecordingSounds players;
     OpenSounds(players, "/base");
 
     ASSERT_EQ(players.calls.size(), 26u * 3);
     for (int i = 0; i < 26; ++i) {
         const std::string bind = "bind " + UnderBase("/base", "/Velbrano/Suoni/") + kSoundFiles[i];
-        EXPECT_EQ(players.calls[i], (RecordingPlayers::Call{i, bind}));
-        EXPECT_EQ(players.calls[26 + 2 * i], (RecordingPlayers::Call{i, "Open"}));
-        EXPECT_EQ(players.calls[26 + 2 * i + 1], (RecordingPlayers::Call{i, "Prev"}));
+        EXPECT_EQ(players.calls[i], (RecordingSounds::Call{i, bind}));
+        EXPECT_EQ(players.calls[26 + 2 * i], (RecordingSounds::Call{i, "Open"}));
+        EXPECT_EQ(players.calls[26 + 2 * i + 1], (RecordingSounds::Call{i, "Prev"}));
     }
 }
 
@@ -137,7 +122,7 @@ TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
 
     for (const std::string& base : {dir.path().string(), dir.path().string() + "/"}) {
         SCOPED_TRACE(base);
-        RecordingPlayers players;
+        RecordingSounds players;
         OpenSounds(players, base);
         for (int i = 0; i < 26; ++i) {
             const std::string path = players.calls.at(i).what.substr(5);
@@ -152,13 +137,14 @@ TEST(OpenSounds, PathIsBaseTextThenSoundFolderWithOrWithoutTrailingSeparator)
 
 TEST(PlaySound, RewindsThenPlaysOnlyThatPlayer)
 {
-    RecordingPlayers players;
+    RecordingSounds players;
     PlaySound(players, 0);
     PlaySound(players, 0);
     PlaySound(players, 25);
-    const std::vector<RecordingPlayers::Call> expected = {
+    const std::vector<RecordingSounds::Call> expected = {
         {0, "Prev"}, {0, "Play"}, {0, "Prev"}, {0, "Play"}, {25, "Prev"}, {25, "Play"}};
     EXPECT_EQ(players.calls, expected);
+    EXPECT_EQ(players.played(), (std::vector<int>{0, 0, 25}));
 }
 
 // Only the winner's picture carries its side's suffix; a draw shows both plain pictures.

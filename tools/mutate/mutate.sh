@@ -105,8 +105,8 @@ echo "mutate.sh: $total mutants of $(wc -l <"$work/all") in ${#files[@]} files, 
 
 # --- the copies ------------------------------------------------------------------------------
 # The fast test programs, core first: they kill the most. The game itself is built too, for the
-# program tests of qt_tests.
-programs=(engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+# tests of program_tests that start it.
+programs=(engine_tests opponent_tests storage_tests media_tests window_tests app_tests arena_tests qt_tests program_tests)
 targets=("${programs[@]}" velbrano)
 
 make_copy() {
@@ -121,10 +121,12 @@ make_copy() {
     # all, and GoogleTest's headers are a quarter of that work.
     cat >>"$copy/tree/tests/CMakeLists.txt" <<'EOF2'
 
-foreach(program engine_tests storage_tests layout_tests media_tests arena_tests qt_tests)
+foreach(program engine_tests opponent_tests storage_tests media_tests window_tests app_tests arena_tests qt_tests program_tests)
   target_precompile_headers(${program} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <functional> <string> <vector>)
 endforeach()
-target_precompile_headers(qt_tests PRIVATE <QApplication> <QImage> <QPainter> <QProcess>)
+foreach(program qt_tests program_tests)
+  target_precompile_headers(${program} PRIVATE <QApplication> <QImage> <QPainter> <QProcess>)
+endforeach()
 EOF2
     local flags="-O0" linker=()
     ((assertions)) || flags="-O0 -DNDEBUG"
@@ -135,10 +137,10 @@ EOF2
     ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/build.log" 2>&1
 }
 
-# What a test program's result depends on: the program, and for qt_tests the game it starts.
+# What a test program's result depends on: the program, and for program_tests the game it starts.
 fingerprint() {
     local copy=$1 program=$2 files=("$copy/build/tests/$program")
-    [[ $program == qt_tests ]] && files+=("$copy/build/bin/velbrano")
+    [[ $program == program_tests ]] && files+=("$copy/build/bin/velbrano")
     cat "${files[@]}" | sha1sum | cut -d' ' -f1
 }
 
@@ -172,7 +174,7 @@ run_stages() {
     local copy=$1 program status changed=()
     for program in "${programs[@]}"; do
         local built=("$program")
-        [[ $program == qt_tests ]] && built+=(velbrano)
+        [[ $program == program_tests ]] && built+=(velbrano)
         if ! ninja -C "$copy/build" -j 1 "${built[@]}" >"$copy/last-build.log" 2>&1; then
             echo "nobuild $program"
             return

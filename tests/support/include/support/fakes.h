@@ -3,12 +3,12 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/ports.h"
-#include "window/scene.h"
 
 namespace velbrano::testing {
 
@@ -65,42 +65,52 @@ private:
     std::optional<float> m_anyDraw;
 };
 
-// Lists every command sent to the players. A sound played after the test last looked (with
-// played() or clear()) fails the test when the fake goes: every sound must be checked.
+// Lists every bind and command sent to the players, in the order they arrive. A sound played
+// after the test last looked (with played() or clear()) fails the test when the fake goes:
+// every sound must be checked.
 class RecordingSounds : public SoundPlayers {
 public:
+    struct Call {
+        int index;
+        std::string what; // "bind " and the bound path, or "Open", "Prev", "Play"
+        bool operator==(const Call&) const = default;
+        friend void PrintTo(const Call& c, std::ostream* os) { *os << c.index << " " << c.what; }
+    };
+
     RecordingSounds() = default;
     RecordingSounds(const RecordingSounds&) = delete;
     RecordingSounds& operator=(const RecordingSounds&) = delete;
     ~RecordingSounds() override
     {
         std::vector<int> unchecked;
-        for (std::size_t i = m_checked; i < commands.size(); ++i)
-            if (commands[i].second == SoundCommand::Play)
-                unchecked.push_back(commands[i].first);
+        for (std::size_t i = m_checked; i < calls.size(); ++i)
+            if (calls[i].what == "Play")
+                unchecked.push_back(calls[i].index);
         if (!unchecked.empty())
             ADD_FAILURE() << ::testing::PrintToString(unchecked) << " played but never checked";
     }
 
-    std::vector<std::pair<int, std::string>> bound;
-    std::vector<std::pair<int, SoundCommand>> commands;
-    void bind(int index, const std::string& path) override { bound.emplace_back(index, path); }
-    void send(int index, SoundCommand command) override { commands.emplace_back(index, command); }
-    // The indices that were played ("Play" commands) since the last clear(), in order; the
-    // test has now seen them.
+    std::vector<Call> calls;
+    void bind(int index, const std::string& path) override { calls.push_back({index, "bind " + path}); }
+    void send(int index, SoundCommand command) override
+    {
+        static const char* const names[] = {"Open", "Prev", "Play"};
+        calls.push_back({index, names[static_cast<int>(command)]});
+    }
+    // The indices that were played since the last clear(), in order; the test has now seen them.
     std::vector<int> played()
     {
-        m_checked = commands.size();
+        m_checked = calls.size();
         std::vector<int> out;
-        for (const auto& [index, command] : commands)
-            if (command == SoundCommand::Play)
-                out.push_back(index);
+        for (const Call& call : calls)
+            if (call.what == "Play")
+                out.push_back(call.index);
         return out;
     }
-    // Forgets every command so far: what was played before is not this test's subject.
+    // Forgets every call so far: what was played before is not this test's subject.
     void clear()
     {
-        commands.clear();
+        calls.clear();
         m_checked = 0;
     }
 
@@ -113,14 +123,6 @@ class FakeTimers : public TimerService {
 public:
     std::vector<std::pair<TimerId, bool>> changes;
     void timerChanged(TimerId id, bool enabled, int) override { changes.emplace_back(id, enabled); }
-};
-
-class FakeScreen : public ScreenInfo {
-public:
-    float width = kDesignWidth; // the design's own screen: nothing is scaled
-    float height = kDesignHeight;
-    float widthTwips() override { return width; }
-    float heightTwips() override { return height; }
 };
 
 } // namespace velbrano::testing

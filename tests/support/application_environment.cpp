@@ -24,7 +24,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[9] = "qt_tests";
+    char m_name[15] = "velbrano_tests";
     char* m_argv[2] = {m_name, nullptr};
     QApplication* m_app = nullptr;
 };

@@ -1,5 +1,5 @@
 // A click on a symbol, from the guard to the score, and the timed cycle of throws around it.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 using namespace velbrano;
 using velbrano::testing::GameTest;
@@ -111,7 +111,7 @@ TEST_F(ThrowTest, AClickWhileNoThrowIsOpenChangesNothing)
     EXPECT_EQ(state(), before);
     EXPECT_EQ(game->model(), model);
     EXPECT_EQ(random.drawn, drawn);
-    EXPECT_TRUE(sounds.commands.empty());
+    EXPECT_TRUE(sounds.calls.empty());
 }
 
 // Each of the three symbols, clicked where it lies in the window, plays its own move.
@@ -138,7 +138,7 @@ TEST_F(ThrowTest, AnIndexOutsideTheThreeSymbolsIsIgnored)
         EXPECT_EQ(state(), before) << index;
         EXPECT_EQ(game->model(), model) << index;
     }
-    EXPECT_TRUE(sounds.commands.empty());
+    EXPECT_TRUE(sounds.calls.empty());
 }
 
 TEST_F(ThrowTest, FirstThrowIsChosenFromTheMoveCountsAndFillsTheThrowFields)

@@ -10,18 +10,19 @@
 #include <QImage>
 #include <QString>
 
-#include "engine/game_fixture.h"
+#include "support/game_fixture.h"
 #include "qt/scene_view.h"
 
 // Every state a player meets, drawn by the window's own painting code and compared with a
-// reference picture kept in tests/qt/references. After an intended change of the window,
-// scripts/update_references.sh draws the references again and copies the README's pictures.
+// reference picture kept in tests/app/program/references. After an intended change of the
+// window, scripts/update_references.sh draws the references again and copies the README's
+// pictures.
 namespace velbrano {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReferences = VELBRANO_SOURCE_DIR "/tests/qt/references";
+const fs::path kReferences = VELBRANO_SOURCE_DIR "/tests/app/program/references";
 const fs::path kMismatches = VELBRANO_BINARY_DIR "/reference-screens";
 
 // How far a screen may stray from its reference. Every state came out identical to the bit

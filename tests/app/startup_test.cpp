@@ -1,8 +1,9 @@
 // Start-up on a real data folder, and the test panel that shows the model at work.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 using namespace velbrano;
 using velbrano::testing::GameTest;
+using velbrano::testing::RecordingSounds;
 
 TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
 {
@@ -37,13 +38,12 @@ TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
     EXPECT_TRUE(shown("cmdIniziaPartita"));
     EXPECT_TRUE(shown("ImgVelbrano"));
 
-    ASSERT_EQ(sounds.bound.size(), 26u);
-    EXPECT_EQ(sounds.bound[13], (std::pair<int, std::string>{13, UnderBase(base(), "/Velbrano/Suoni/Tic.wav")}));
-    // Open and Prev for every player in index order, then the start-up sound.
-    ASSERT_EQ(sounds.commands.size(), 54u);
+    // Every player bound, then Open and Prev for each in index order, then the start-up sound.
+    ASSERT_EQ(sounds.calls.size(), 26u + 54u);
+    EXPECT_EQ(sounds.calls[13], (RecordingSounds::Call{13, "bind " + UnderBase(base(), "/Velbrano/Suoni/Tic.wav")}));
     for (int i = 0; i < 26; ++i) {
-        EXPECT_EQ(sounds.commands[2 * i], (std::pair<int, SoundCommand>{i, SoundCommand::Open}));
-        EXPECT_EQ(sounds.commands[2 * i + 1], (std::pair<int, SoundCommand>{i, SoundCommand::Prev}));
+        EXPECT_EQ(sounds.calls[26 + 2 * i], (RecordingSounds::Call{i, "Open"}));
+        EXPECT_EQ(sounds.calls[26 + 2 * i + 1], (RecordingSounds::Call{i, "Prev"}));
     }
     EXPECT_EQ(sounds.played(), std::vector<int>{16});
 }
@@ -69,7 +69,7 @@ TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
     game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
     EXPECT_THROW(game->StartUp(1, [this] { return base(); }), LoadError);
     EXPECT_EQ(read("Partite.txt"), damaged);
-    EXPECT_TRUE(sounds.commands.empty());
+    EXPECT_TRUE(sounds.calls.empty());
 }
 
 TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)

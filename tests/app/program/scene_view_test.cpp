@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "support/fake_screen.h"
 #include "support/fakes.h"
 #include "app/game.h"
 #include "support/temp_folder.h"

@@ -1,5 +1,5 @@
 // The end of a match: the announcement, the 20-match chart and the two saves.
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 using namespace velbrano;
 using velbrano::testing::GameTest;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game.h"
+#include "support/fake_screen.h"
 #include "support/fakes.h"
 #include "storage/data_paths.h"
 #include "storage/saved_files.h"

@@ -339,6 +339,18 @@ ClickResult Game::Click(int position)
     return ClickResult::Handled;
 }
 
+int Game::KeyTarget(char key) const
+{
+    const WindowElements& w = m_elements;
+    switch (key) {
+    case '1': case 'f': return w.lblClicca(1).position(); // forbice
+    case '2': case 's': return w.lblClicca(2).position(); // sasso
+    case '3': case 'c': return w.lblClicca(3).position(); // carta
+    case '\r': case ' ': return w.cmdIniziaPartita.position();
+    default: return -1;
+    }
+}
+
 void Game::LoadMovePicture(MovePicture target, const std::string& name)
 {
     const ElementId picture = target == MovePicture::ImgH ? m_elements.ImgH : m_elements.ImgPC;

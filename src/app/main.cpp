@@ -17,6 +17,7 @@
 #include "engine/system_clock.h"
 #include "media/sound_table.h"
 #include "qt/after_first_frame.h"
+#include "qt/application_names.h"
 #include "qt/fatal_error.h"
 #include "qt/held_qt_messages.h"
 #include "qt/scene_view.h"
@@ -110,8 +111,9 @@ void PassOnHeldMessages(QtMessageHandler previous)
     heldMessages.passOn();
 }
 
-// --help and --version answer here, before any window system is touched. Returns the status to
-// end with, or -1 to go on and play.
+// --help and --version answer here, before any window system is touched, and an argument that
+// neither the game nor Qt knows ends the run. Returns the status to end with, or -1 to go on
+// and play.
 int AnswerCommandLine(int argc, char* argv[])
 {
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
@@ -140,8 +142,10 @@ int main(int argc, char* argv[])
         return status;
 
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    // Qt takes its own options out of the arguments here.
     QApplication app(argc, argv);
     PassOnHeldMessages(previous);
+    velbrano::NameTheApplication();
 
     velbrano::SystemClock clock;
     velbrano::SeededRandom random;

@@ -54,6 +54,25 @@ QImage ReadPicture(const QString& path, QSize pixels)
     return reader.read();
 }
 
+// The key as the game names it: a digit, a lower-case letter, '\r' for Enter (either one) and
+// ' ' for the space bar; 0 for any other key and for a key held with Ctrl, Alt or Meta, which
+// belong to the desktop's shortcuts. Shift and the keypad do not change the key.
+char KeyOf(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<char>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<char>('a' + (key - Qt::Key_A));
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return '\r';
+    if (key == Qt::Key_Space)
+        return ' ';
+    return 0;
+}
+
 } // namespace
 
 QRect PixelRect(const Rect& twips)
@@ -120,23 +139,24 @@ void SceneView::run(const std::function<void()>& handler)
         handler();
     } catch (const std::exception& e) {
         // A save that failed at the end of a match: the game cannot go on without losing
-        // what it learned, so the run ends here.
+        // what it learned, so the run ends here. The dialog that says so holds the event loop
+        // until it is closed, so the match's result is painted now, to be seen behind it.
+        repaint(takeChangedRegion());
         fail(QString::fromStdString(e.what()));
+        return;
     }
-    updateChanged();
+    update(takeChangedRegion());
 }
 
-// Repaints only the elements that changed: a throw touches a few of the window's many
+// Only the elements that changed are repainted: a throw touches a few of the window's many
 // elements, and repainting all of them (the chart's grid, every text) costs milliseconds.
 // A panel's contents lie inside it, so a panel that changed repaints them too.
-void SceneView::updateChanged()
+QRegion SceneView::takeChangedRegion()
 {
     Scene& scene = m_game.scene();
     const std::vector<ElementChange> changes = scene.takeChanges();
-    if (scene.takeChangedAll()) {
-        update();
-        return;
-    }
+    if (scene.takeChangedAll())
+        return rect();
     QRegion changed;
     for (const ElementChange& change : changes) {
         const bool shownAfter = scene.isShown(change.position);
@@ -151,8 +171,7 @@ void SceneView::updateChanged()
         if (shownAfter)
             changed += PaintedArea(placeAfter);
     }
-    if (!changed.isEmpty())
-        update(changed);
+    return changed;
 }
 
 void SceneView::tick(TimerId id)
@@ -177,8 +196,20 @@ void SceneView::mousePressEvent(QMouseEvent* event)
     const float x = std::floor(static_cast<float>(p.x())) * kTwipsPerPixel;
     const float y = std::floor(static_cast<float>(p.y())) * kTwipsPerPixel;
     const int position = m_game.scene().topmostAt(x, y);
-    if (position < 0)
-        return;
+    if (position >= 0)
+        click(position);
+}
+
+// A double-click is one click: its first press has been handled, and the second must not
+// count again (on the corner cell it would close the panel it just opened). By default Qt
+// hands the second press to mousePressEvent.
+void SceneView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void SceneView::click(int position)
+{
     ClickResult result = ClickResult::Handled;
     run([&] { result = m_game.Click(position); });
     if (result == ClickResult::Quit) {
@@ -195,7 +226,24 @@ void SceneView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    const int position = m_game.KeyTarget(KeyOf(*event));
+    if (position < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A held key plays once: its repeats are not presses of the player.
+    const bool repeat = event->isAutoRepeat() ||
+                        (event->key() == m_releasedKey && event->timestamp() == m_releasedAt);
+    if (!repeat)
+        click(position);
+}
+
+void SceneView::keyReleaseEvent(QKeyEvent* event)
+{
+    m_releasedKey = event->key();
+    m_releasedAt = event->timestamp();
+    QWidget::keyReleaseEvent(event);
 }
 
 void SceneView::paintEvent(QPaintEvent* event)

@@ -3,11 +3,13 @@
 #include "storage/data_paths.h"
 
 #include <QAudioDevice>
+#include <QGuiApplication>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "media/wav_check.h"
 #include "qt/held_qt_messages.h"
@@ -22,6 +24,30 @@ std::size_t Slot(int index)
     if (index < 0 || index >= static_cast<int>(SoundTable.size()))
         throw std::out_of_range("no sound player " + std::to_string(index));
     return static_cast<std::size_t>(index);
+}
+
+// Qt's PulseAudio backend names its connection "QtPulseAudio:" and the process number, whatever
+// the application is called, and gives no icon. As it connects, libpulse (15 and later) lets
+// PULSE_PROP_OVERRIDE replace the properties the program gave, with PulseAudio and with
+// PipeWire's PulseAudio server alike (PULSE_PROP only adds to them): the sound settings then
+// show the game's name and its menu entry's icon. What the player put there comes after, so
+// it still wins.
+void IntroduceToTheSoundServer()
+{
+    static bool introduced = false;
+    if (std::exchange(introduced, true))
+        return;
+    const auto quoted = [](const QString& value) {
+        QByteArray text = value.toUtf8();
+        text.replace('\\', "\\\\").replace('\'', "\\'");
+        return "'" + text + "'";
+    };
+    QByteArray properties = "application.name=" + quoted(QGuiApplication::applicationDisplayName());
+    if (!QGuiApplication::desktopFileName().isEmpty())
+        properties += " application.icon_name=" + quoted(QGuiApplication::desktopFileName());
+    if (const QByteArray players = qgetenv("PULSE_PROP_OVERRIDE"); !players.isEmpty())
+        properties += ' ' + players;
+    qputenv("PULSE_PROP_OVERRIDE", properties);
 }
 
 } // namespace
@@ -107,6 +133,7 @@ void QtSoundPlayers::carryOut(int index, SoundCommand command)
 bool QtSoundPlayers::haveOutput()
 {
     if (!m_haveOutput) {
+        IntroduceToTheSoundServer(); // before the first connection to it
         m_haveOutput = m_hasOutput();
         if (!*m_haveOutput)
             std::cerr << "velbrano: nessun dispositivo audio: si gioca senza suono\n";

@@ -4,7 +4,8 @@
 # clicks scissors on every open throw until the match ends, lets the next match run out by
 # timeouts, opens and closes the test panel and leaves with "Esc"; then it checks the two saved
 # files and that something was heard. Last, a new run whose folder is taken away plays a match
-# that cannot be saved: a dialog tells the player, and the run ends with status 1.
+# that cannot be saved: a dialog tells the player over the match's result, and the run ends
+# with status 1.
 #
 #   play_two_matches.sh <build dir> <folder for screenshots>
 set -euo pipefail
@@ -34,7 +35,7 @@ pids+=($!)
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
+wait_for 20 xdotool search --name '^Form1' || fail "the window did not open"
 wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
 history_before=$(cat "$saved/Partite.txt")
 model_before=$(cat "$saved/MemoriaVelbrano.txt")
@@ -55,6 +56,9 @@ corner=(39 473)          # lblApriMemoria
 ok_button=(116 700)      # cmdOk, on the test panel over the rules box
 esc=(966 134)            # lblEsc
 alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
+prompt_edge=(552 704)    # lblGo, clear of its text and border
+points_h=(870 360)       # lblPuntiH, clear of its digits
+points_pc=(870 276)      # lblPuntiPc
 light_red=FFC0C0
 play_box=C29272          # the brown of the play box, where nothing covers it
 
@@ -151,7 +155,7 @@ model_2=$(cat "$saved/MemoriaVelbrano.txt")
 "$velbrano" 2>"$work/stderr3.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open again"
+wait_for 20 xdotool search --name '^Form1' || fail "the window did not open again"
 sleep 1 # the start-up reads the files before its first frame
 mv "$saved" "$work/kept"
 echo "not a folder" >"$saved"
@@ -161,6 +165,19 @@ click "${start_button[@]}"
 play_scissors_until 240 dialog_or_end && dialog_shown || fail "no dialog at the end of a match that could not be saved"
 sleep 0.5
 shot failed-save
+# Behind the dialog the window shows how the match ended, not the throw before it: the throw
+# closed (no countdown), the third match's marker in its column of the chart, the prompt on the
+# winner's colour ("Hai vinto!" or "Hai perso!") and the winner's points on the same colour.
+pixel_is_not "${left_circle[@]}" "$light_red" || fail "behind the dialog the last throw is still open"
+marker=$(import -window root -crop 1x430+109+30 -depth 8 txt:- | grep -o '#00C000\|#FF0000' | sort -u)
+case "$marker" in
+'#00C000') result=(C0FFC0 "${points_h[@]}") ;;
+'#FF0000') result=("$light_red" "${points_pc[@]}") ;;
+*) fail "behind the dialog the third match has no marker (column colours: ${marker:-none})" ;;
+esac
+pixel_is "${prompt_edge[@]}" "${result[0]}" || fail "behind the dialog the prompt is not on the winner's colour ${result[0]}"
+pixel_is "${result[1]}" "${result[2]}" "${result[0]}" || fail "behind the dialog the winner's points are not shown"
+echo "behind the dialog: the match's end, marker $marker"
 grep -q 'Partite.txt' "$work/stderr3.txt" || fail "standard error does not name the file: $(cat "$work/stderr3.txt")"
 kill -0 "$game" || fail "the program ended before the player closed the dialog"
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Velbrano$' | head -n 1)" key Return

@@ -61,10 +61,12 @@ runuser -u player -- env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin:
     DISPLAY=:7 velbrano 2>/tmp/game.err &
     game=$!
     folder=$HOME/.local/share/Velbrano
-    i=0; until DISPLAY=:7 xwininfo -name Form1 >/dev/null 2>&1 || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
+    # The window, by the class the game gives it (its title carries the name after "Form1").
+    window() { DISPLAY=:7 xwininfo -root -tree 2>/dev/null | grep -q "(\"velbrano\" \"Velbrano\")"; }
+    i=0; until window || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
     sleep 1
     status=0
-    DISPLAY=:7 xwininfo -name Form1 >/dev/null 2>&1 || { echo "FAIL: the window did not open" >&2; status=1; }
+    window || { echo "FAIL: the window did not open" >&2; status=1; }
     kill -0 $game 2>/dev/null || { echo "FAIL: the game ended" >&2; status=1; }
     for f in Partite.txt MemoriaVelbrano.txt Suoni/Vittoria1.wav Immagini/1.jpg; do
         [ -f "$folder/$f" ] || { echo "FAIL: no $folder/$f" >&2; status=1; }

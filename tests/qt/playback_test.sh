@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays cues through the game's sound players into a private PulseAudio null sink, records its
 # monitor and checks what was heard: a cue sounds, two cues sound together, a replay starts
-# over, and broken files are named on stderr without stopping anything.
+# over, and broken files are named on stderr without stopping anything. The sound server knows
+# the players by the game's name and icon.
 #   playback_test.sh <sound_probe> [<base folder of the shipped data>]
 # Exit 77 (skipped) when pulseaudio is not installed.
 set -u
@@ -157,7 +158,24 @@ PULSE_SERVER="unix:$work/nowhere" timeout 30 "$probe" --deadline-ms 1000 "$base"
 status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || fail "serverless: the probe ended with status $status"
 
-# 6. Every shipped sound loads and plays to its end through the real players.
+# 6. The sound server lists the players' connection under the game's name and icon, as the
+# sound settings show it, not as "QtPulseAudio:" and a process number.
+"$probe" "$base" 16 +2500 16 >"$work/named.out" 2>"$work/named.err" &
+named=$!
+probe_client() { pactl list clients | awk -v RS='Client #' -v id="application.process.id = \"$named\"" 'index($0, id)'; }
+connected() { probe_client | grep -q .; }
+if wait_for 10 connected; then
+    probe_client >"$work/client.txt"
+    for property in 'application.name = "Velbrano"' 'application.icon_name = "velbrano"'; do
+        grep -qF "$property" "$work/client.txt" || fail "named: the sound server does not see $property:
+$(cat "$work/client.txt")"
+    done
+else
+    fail "named: the probe never connected to the sound server"
+fi
+wait "$named"
+
+# 7. Every shipped sound loads and plays to its end through the real players.
 if [ -n "${2:-}" ]; then
     play shipped "$2" $(seq 0 25)
     for i in $(seq 0 25); do

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -103,12 +104,46 @@ void LeftClick(QWidget& widget, QPoint at)
     }
 }
 
-void PressKey(QWidget& widget, Qt::Key key)
+// A double-click as the window system delivers it: press, release, then the second press as a
+// double-click event, and its release.
+void DoubleClick(QWidget& widget, QPoint at)
 {
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
+}
+
+// A key pressed and let go; autoRepeat marks the press as one a held key repeats.
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              bool autoRepeat = false)
+{
+    static quint64 now = 0; // the moments of a player's presses and releases all differ
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        event.setTimestamp(now += 80);
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+// A held key's repeat as X11 sends it: a release and a press at the same moment, which Qt does
+// not always mark as a repeat.
+void RepeatKeyTheX11Way(QWidget& widget, Qt::Key key)
+{
+    for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        event.setTimestamp(1); // before any PressKey
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+// What the window shows on its screen, as the platform holds it.
+QImage OnScreen(QWidget& widget)
+{
+    return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 struct ScreenCase {
@@ -132,6 +167,7 @@ protected:
     std::unique_ptr<Game> game;
     std::unique_ptr<SceneView> view;
     std::vector<QString> failures;
+    QImage onScreenAtFailure; // the window on screen when the failure was reported
 
     void SetUp() override
     {
@@ -144,7 +180,11 @@ protected:
         EXPECT_EQ(sounds.played(), std::vector<int>{16});
         sounds.clear();
         view = std::make_unique<SceneView>(*game);
-        view->setFailureHandler([this](const QString& message) { failures.push_back(message); });
+        view->setFailureHandler([this](const QString& message) {
+            failures.push_back(message);
+            if (view->isVisible())
+                onScreenAtFailure = OnScreen(*view);
+        });
         view->resize(view->sizeHint());
     }
 
@@ -154,6 +194,17 @@ protected:
     void showWindow() { view->show(); }
 
     void click(std::string_view name, int index = -1) { LeftClick(*view, Centre(scene(), name, index)); }
+
+    // Lets every throw of the match run out, to its end.
+    void loseByTimeouts()
+    {
+        for (int throwNo = 0; throwNo < 10 && game->state().GiocaH == kOpen; ++throwNo) {
+            for (int second = 1; second <= 4; ++second)
+                view->tick(TimerId::Tempo);
+            view->tick(TimerId::Riprendi);
+        }
+        ASSERT_TRUE(scene()("cmdIniziaPartita").visible) << "the match did not end";
+    }
 };
 
 // The window is drawn at 15 twips a pixel and fills the screen it was scaled to.
@@ -365,6 +416,94 @@ TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
     EXPECT_FALSE(scene()("FraNascosta").visible);
 }
 
+// A key is a click on its element, through the same handler and guards: 1, 2, 3 and the
+// initials F, S, C play scissors, rock and paper while a throw is open, and nothing otherwise;
+// a held key plays once; a key held with Ctrl is the desktop's, not the game's.
+TEST_P(SceneViewTest, KeysPlayTheSymbolsLikeClicks)
+{
+    random.allowAnyDraw(); // the throws' draws are not what this checks
+    showWindow();
+    const std::string history = game->history().lblPartita;
+    PressKey(*view, Qt::Key_1);
+    EXPECT_EQ(game->state().lblGiocoH, "") << "no throw is open before the match";
+    EXPECT_TRUE(sounds.played().empty());
+
+    PressKey(*view, Qt::Key_Space);
+    ASSERT_EQ(game->state().GiocaH, kOpen);
+    PressKey(*view, Qt::Key_Return);
+    EXPECT_EQ(game->history().lblPartita, std::to_string(std::stoi(history) + 1)) << "Enter, with the button hidden, started a second match";
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* move; // the move played
+    };
+    const Case cases[] = {
+        {Qt::Key_1, Qt::NoModifier, "1"},     {Qt::Key_2, Qt::NoModifier, "2"},
+        {Qt::Key_3, Qt::KeypadModifier, "3"}, {Qt::Key_F, Qt::NoModifier, "1"},
+        {Qt::Key_S, Qt::ShiftModifier, "2"},  {Qt::Key_C, Qt::NoModifier, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        if (game->state().TmrGioca.enabled)
+            view->tick(TimerId::Gioca);
+        ASSERT_EQ(game->state().GiocaH, kOpen);
+        PressKey(*view, Qt::Key_2, Qt::NoModifier, /*autoRepeat=*/true);
+        RepeatKeyTheX11Way(*view, Qt::Key_3);
+        PressKey(*view, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(game->state().GiocaH, kOpen) << "a repeat or Ctrl+S played";
+        PressKey(*view, c.key, c.modifiers);
+        EXPECT_EQ(game->state().lblGiocoH, c.move);
+        EXPECT_EQ(game->state().GiocaH, "No");
+
+        // The throw is closed: no key acts until the next one opens.
+        const MatchState closed = game->state();
+        sounds.clear();
+        for (const Qt::Key other : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+            PressKey(*view, other);
+        EXPECT_EQ(game->state().lblPuntiH, closed.lblPuntiH);
+        EXPECT_EQ(game->state().lblPuntiPc, closed.lblPuntiPc);
+        EXPECT_TRUE(sounds.played().empty());
+    }
+    sounds.clear();
+}
+
+// Enter, on either key, and the space bar press "Inizia Partita!" whenever it is shown.
+TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
+{
+    random.allowAnyDraw();
+    showWindow();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_TRUE(scene()("cmdIniziaPartita").visible);
+        PressKey(*view, key);
+        EXPECT_EQ(game->state().GiocaH, kOpen);
+        EXPECT_FALSE(scene()("cmdIniziaPartita").visible);
+        ASSERT_NO_FATAL_FAILURE(loseByTimeouts());
+    }
+    sounds.clear();
+}
+
+// A double-click is one click, on every element: on the corner cell the panel opens and stays
+// open; on a symbol one throw is played and counted once.
+TEST_P(SceneViewTest, ADoubleClickIsOneClick)
+{
+    showWindow();
+    DoubleClick(*view, Centre(scene(), "lblApriMemoria"));
+    EXPECT_TRUE(scene()("FraNascosta").visible);
+
+    random.pick(1, 4);
+    DoubleClick(*view, Centre(scene(), "cmdIniziaPartita"));
+    EXPECT_EQ(game->state().GiocaH, kOpen);
+    const std::string rocksBefore = game->model().lblIniziali(2).text;
+    random.pick(3, 6);  // the model plays paper
+    random.pick(1, 12); // the computer's point: its taunt
+    DoubleClick(*view, Centre(scene(), "lblClicca", 2));
+    EXPECT_EQ(game->model().lblIniziali(2).text, std::to_string(std::stoi(rocksBefore) + 1));
+    EXPECT_EQ(game->state().lblPuntiPc, "1");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 1}));
+}
+
 // Handlers repaint only what they changed: at every step of two matches, one of clicks and
 // one of timeouts, with the test panel opened and closed, the window on screen is what a
 // full repaint draws.
@@ -373,12 +512,9 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
     random.allowAnyDraw(); // two long matches: what is drawn does not matter, only what is shown
     showWindow();
     QCoreApplication::processEvents();
-    const auto onScreen = [this] {
-        return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
     const auto expectSame = [&](const std::string& step) {
         QCoreApplication::processEvents();
-        const QImage shown = onScreen();
+        const QImage shown = OnScreen(*view);
         const QImage full = render().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), full.size()) << step;
         if (shown == full)
@@ -449,6 +585,7 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
     showWindow();
     random.pick(1, 4);
     click("cmdIniziaPartita");
+    QCoreApplication::processEvents(); // the window shows the open throw
     // The folder becomes a plain file, so no save can succeed, not even as root.
     std::filesystem::rename(folder.path() / "Velbrano", folder.path() / "moved");
     fixture::WriteBytes(folder.path() / "Velbrano", "not a folder");
@@ -462,6 +599,11 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].contains("Partite.txt")) << failures[0].toStdString();
     EXPECT_TRUE(view->ended());
+    // The dialog opens over the match's result: the window was already repainted with it.
+    ASSERT_TRUE(scene()("lblGo").visible);
+    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    EXPECT_TRUE(onScreenAtFailure == render().convertToFormat(QImage::Format_RGB32))
+        << "the window on screen at the failure is not the match's end";
 
     click("lblApriMemoria");
     EXPECT_FALSE(scene()("FraNascosta").visible);

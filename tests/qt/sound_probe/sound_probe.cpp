@@ -2,7 +2,7 @@
 //
 //   sound_probe [--deadline-ms N] <base folder> <step>...
 //
-// The players are opened from <base folder> as at start-up. Each step is either a sound index
+// The players are opened from <base folder> as at start-up, under the game's own names. Each step is either a sound index
 // (played at once) or "+MS" (the next step comes MS milliseconds later). It prints "playing i"
 // and "stopped i" as the effects report them and, at the end, "most at once: N". Exit status:
 // 0 when every sound has finished, 2 when one still plays at the deadline, 1 on bad arguments.
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/application_names.h"
 #include "qt/sound_players.h"
 #include "media/sound_table.h"
 
@@ -33,6 +34,7 @@ int Usage()
 int Run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    NameTheApplication(); // the sound server sees the game, as it would
     std::vector<std::string> args(argv + 1, argv + argc);
     int deadlineMs = 15000;
     if (args.size() >= 2 && args[0] == "--deadline-ms") {

@@ -50,6 +50,8 @@ public:
 
     // Routes a click on the element at this position of the scene to its handler.
     ClickResult Click(int position) override;
+    // 1, 2, 3 and the initials f, s, c play the three symbols; Enter and space press the start button.
+    int KeyTarget(char key) const override;
 
     int ClockPick(int n);
     void LoadMovePicture(MovePicture target, const std::string& name);

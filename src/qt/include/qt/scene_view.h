@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ namespace velbrano {
 struct Element;
 
 // The main window frmVelbranoNuovo: draws the game's scene as it stands, at 15 twips per
-// pixel, and hands every click and tick to the game. It decides nothing itself.
+// pixel, and hands every click, key and tick to the game. It decides nothing itself.
 class SceneView : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +30,8 @@ public:
     explicit SceneView(WindowEvents& game, QWidget* parent = nullptr);
 
     // Runs one handler of the game, then repaints. Once the run has ended (the close control
-    // or an error) nothing more reaches the game.
+    // or an error) nothing more reaches the game. A handler that fails has its result painted
+    // on screen before the failure is reported, so the dialog stands over it.
     void run(const std::function<void()>& handler);
     void tick(TimerId id);
 
@@ -46,11 +48,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void click(int position);
     void fail(const QString& message);
-    void updateChanged();
+    QRegion takeChangedRegion();
     void paintElement(QPainter& painter, const Element& element, const QRect& r);
     void paintLabel(QPainter& painter, const Element& element, const QRect& r);
     void paintPicture(QPainter& painter, const Element& element, const QRect& r);
@@ -60,6 +65,10 @@ private:
 
     WindowEvents& m_game;
     FailureHandler m_onFailure;
+    // The last key let go and when: X11 repeats a held key as a release and a press at the
+    // same moment, which Qt does not always mark as a repeat.
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
     bool m_ended = false;
     // By path, at the size it was last drawn; a picture that fails stays null.
     struct Picture {

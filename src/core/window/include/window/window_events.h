@@ -15,6 +15,9 @@ public:
     virtual Scene& scene() = 0;
     // Routes a click on the element at this position of the scene to its handler.
     virtual ClickResult Click(int position) = 0;
+    // The element a key stands for, whose click it is, or -1. A key is named by its character:
+    // a digit or a lower-case letter, '\r' for Enter, ' ' for the space bar.
+    virtual int KeyTarget(char key) const = 0;
     // The tick of whichever timer, if it is enabled.
     virtual void Tick(TimerId id) = 0;
 };

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# A whole match played from the keyboard alone, as a player who does not use the mouse plays
+# it: the real program under Xvfb at 1024 x 768 with a fresh player's folder. Escape closes
+# nothing; Enter presses "Inizia Partita!"; on every open throw the next of 1, 2, 3, F, S, C
+# plays its symbol, until the match ends. One throw is played by a key held down for longer than
+# the pause before the next throw: it plays once. Then the saved files must hold the match and
+# every key's move. Last, a double-click on the corner cell leaves the test panel open, and
+# the window carries the game's names for the desktop.
+#
+#   play_by_keys.sh <build dir> <folder for screenshots>
+set -euo pipefail
+
+build=$1
+shots=$2
+velbrano="$build/bin/velbrano"
+for tool in Xvfb xdotool xprop import pulseaudio pactl; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$shots" "$work/data"
+source "$(dirname "$0")/../../scripts/private_session.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_private_session keys || fail "no display or sound server of our own"
+
+export XDG_DATA_HOME="$work/data"
+export HOME="$work"
+saved="$XDG_DATA_HOME/Velbrano"
+
+"$velbrano" 2>"$work/stderr.txt" &
+game=$!
+pids+=($game)
+wait_for 20 xdotool search --name '^Form1' || fail "the window did not open"
+window=$(xdotool search --name '^Form1' | head -n 1)
+wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
+history_before=$(cat "$saved/Partite.txt")
+model_before=$(cat "$saved/MemoriaVelbrano.txt")
+sleep 1 # the first frame
+# With no window manager nobody gives the window the keyboard: the player's click would.
+xdotool windowfocus --sync "$window"
+
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+file_differs() { [ "$(cat "$1")" != "$2" ]; }
+shot() { import -window root "$shots/$1.png"; }
+
+# Design places at 15 twips a pixel.
+left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
+corner=(39 473)          # lblApriMemoria
+panel_cell=(150 578)     # lblGiocaPC on the test panel (salmon), clear of its text
+light_red=FFC0C0
+salmon=FF8080
+
+# --- Escape closes nothing; Enter starts the match ---------------------------------------------
+xdotool key Escape
+sleep 0.5
+kill -0 "$game" || fail "the Escape key closed the game"
+xdotool key Return
+wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "Enter did not start the match"
+
+# --- every open throw played by the next key ------------------------------------------------------
+keys=(1 2 3 f s c)
+moves=(1 2 3 1 2 3) # the symbol each key plays: forbice, sasso, carta
+counts=(0 0 0 0)    # by move, 1 to 3
+throws=0
+held=false
+deadline=$((SECONDS + 240))
+until file_differs "$saved/Partite.txt" "$history_before"; do
+    [ $SECONDS -lt $deadline ] || fail "the match did not end"
+    if pixel_is "${left_circle[@]}" "$light_red"; then
+        k=$((throws % ${#keys[@]}))
+        if [ $throws -eq 2 ] && ! $held; then
+            # Held past the 1.5 s pause: its repeats must not play the next throw.
+            xdotool keydown "${keys[$k]}"
+            sleep 2.4
+            xdotool keyup "${keys[$k]}"
+            held=true
+            pixel_is "${left_circle[@]}" "$light_red" \
+                || file_differs "$saved/Partite.txt" "$history_before" \
+                || fail "a held key played the next throw too"
+        else
+            xdotool key "${keys[$k]}"
+            # The circle goes with the key; wait for it so one throw is never played twice.
+            wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "key ${keys[$k]} was not taken"
+        fi
+        counts[${moves[$k]}]=$((counts[${moves[$k]}] + 1))
+        throws=$((throws + 1))
+        [ $throws -eq 1 ] && { sleep 0.3; shot keys-throw; }
+    fi
+    sleep 0.1
+done
+wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+sleep 0.5
+shot keys-match-end
+echo "the match ended after $throws throws played by keys (${counts[1]} scissors, ${counts[2]} rocks, ${counts[3]} papers)"
+
+# --- the saved files hold the match and every key's move ------------------------------------------
+python3 - "$saved" "${counts[1]}" "${counts[2]}" "${counts[3]}" <<'PY'
+import sys
+folder, played = sys.argv[1], [int(v) for v in sys.argv[2:5]]
+
+def lines(name, count):
+    data = open(f"{folder}/{name}", "rb").read()
+    parts = data.split(b"\r\n")
+    assert parts[-1] == b"" and len(parts) - 1 == count, f"{name}: {len(parts) - 1} lines"
+    return [p.decode() for p in parts[:-1]]
+
+h = lines("Partite.txt", 83)
+assert h[0] == '"1"', f"match number {h[0]}"
+flag, diff, colour = h[1], int(h[2].strip('"')), int(h[3])
+assert flag == "#TRUE#" and 1 <= abs(diff) <= 10, (flag, diff)
+assert colour == (49152 if diff > 0 else 255), (diff, colour)
+assert all(h[1 + 4 * k] == "#FALSE#" for k in range(1, 20)), "markers beyond the first"
+won_h = 1 if diff > 0 else 0
+assert h[81] == f'"{1 - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
+
+m = [int(v.strip('"')) for v in lines("MemoriaVelbrano.txt", 30)]
+assert m[0:3] == [2 + n for n in played], f"move counts {m[0:3]} after keys playing {played}"
+assert sum(m[3:]) == 27 * 2 + sum(played) - 1, f"transition counters grew by {sum(m[3:]) - 54}"
+print(f"saved files hold the match: difference {diff}, moves {played} counted")
+PY
+
+# --- a double-click on the corner cell opens the panel, once ---------------------------------------
+xdotool mousemove "${corner[@]}" click --repeat 2 --delay 80 1
+sleep 0.5
+shot keys-double-click
+pixel_is "${panel_cell[@]}" "$salmon" || fail "after a double-click on the corner cell the test panel is not open"
+
+# --- the desktop's names of the window --------------------------------------------------------------
+class=$(xprop -id "$window" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "velbrano", "Velbrano"' ] || fail "the window's class: $class"
+
+kill "$game"
+if grep -q . "$work/stderr.txt"; then
+    echo "the program said on standard error:"; cat "$work/stderr.txt"
+fi
+echo PASS

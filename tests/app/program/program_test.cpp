@@ -45,7 +45,7 @@ protected:
 
     fs::path playerFolder() const { return folder.path() / "xdg"; }
 
-    void start(const fs::path& program, const fs::path& xdgDataHome)
+    void start(const fs::path& program, const fs::path& xdgDataHome, const QStringList& args = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
@@ -59,7 +59,7 @@ protected:
         env.insert("HOME", QString::fromStdString((folder.path() / "home").string()));
         env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
-        process.start(QString::fromStdString(program.string()), {});
+        process.start(QString::fromStdString(program.string()), args);
         ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
     }
 
@@ -176,7 +176,8 @@ Ended RunWithoutDisplay(const QStringList& args, const QString& display = {})
 }
 
 // --help and --version answer in Italian on standard output with status 0, before any window
-// system is needed; anything else is one line of error and status 2.
+// system is needed, whatever options of Qt's stand beside them; any argument that neither the
+// game nor Qt knows is one line of error and status 2.
 TEST(CommandLine, AnswersBeforeAnyWindowSystem)
 {
     struct Case {
@@ -186,10 +187,10 @@ TEST(CommandLine, AnswersBeforeAnyWindowSystem)
         std::string errLine;  // the whole of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
-        {{"-h"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
+        {{"--help"}, 0, "Uso: velbrano [OPZIONE]...\n", ""},
+        {{"-h"}, 0, "Uso: velbrano [OPZIONE]...\n", ""},
         {{"--version"}, 0, "Velbrano " VELBRANO_VERSION "\n", ""},
-        {{"--version", "--help"}, 0, "Uso: velbrano [OPZIONE]\n", ""},
+        {{"--version", "--help"}, 0, "Uso: velbrano [OPZIONE]...\n", ""},
         {{"--fullscreen"}, 2, "",
          "velbrano: opzione sconosciuta: --fullscreen (velbrano --help elenca le opzioni)\n"},
         {{"--help", "-x"}, 2, "", "velbrano: opzione sconosciuta: -x (velbrano --help elenca le opzioni)\n"},
@@ -197,6 +198,16 @@ TEST(CommandLine, AnswersBeforeAnyWindowSystem)
          "velbrano: argomento inatteso: Partite.txt (velbrano --help elenca le opzioni)\n"},
         // A lone dash names standard input by custom: an argument, not an option.
         {{"-"}, 2, "", "velbrano: argomento inatteso: - (velbrano --help elenca le opzioni)\n"},
+        // Qt's options, with one dash or two, and their values, are Qt's.
+        {{"-style", "Fusion", "--version"}, 0, "Velbrano " VELBRANO_VERSION "\n", ""},
+        {{"--platform", "wayland", "-reverse", "--help"}, 0, "Uso: velbrano [OPZIONE]...\n", ""},
+        {{"-qwindowgeometry", "800x600+0+0", "-display", ":5", "-style=Fusion", "--version"}, 0,
+         "Velbrano " VELBRANO_VERSION "\n", ""},
+        {{"-platform"}, 2, "", "velbrano: l'opzione -platform vuole un valore (velbrano --help elenca le opzioni)\n"},
+        {{"-stile", "Fusion", "--help"}, 2, "",
+         "velbrano: opzione sconosciuta: -stile (velbrano --help elenca le opzioni)\n"},
+        {{"-style", "Fusion", "Partite.txt"}, 2, "",
+         "velbrano: argomento inatteso: Partite.txt (velbrano --help elenca le opzioni)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -224,6 +235,26 @@ TEST(CommandLine, NoDisplayIsOneLineAndStatusOne)
     EXPECT_EQ(unreachable.status, 1);
     EXPECT_EQ(unreachable.err, "velbrano: lo schermo non si apre: il gioco si apre solo in un "
                                "desktop grafico raggiungibile\n");
+}
+
+// Qt's own options reach Qt: -platform opens the game where no display is named, -style
+// names the style Qt looks for.
+TEST_F(ProgramTest, QtsOwnOptionsReachQt)
+{
+    CopyShippedData(playerFolder());
+    extraEnvironment.insert("QT_QPA_PLATFORM", ""); // only the option names the platform
+    start(kProgram, playerFolder(), {"-platform", "offscreen", "-style", "NoSuchStyle"});
+    std::string err;
+    EXPECT_TRUE(waitForStderr("invalid style override 'NoSuchStyle'", err)) << err;
+    process.waitForFinished(1000);
+    EXPECT_EQ(process.state(), QProcess::Running) << err << process.readAllStandardError().toStdString();
+
+    process.kill();
+    process.waitForFinished(5000);
+    extraEnvironment.insert("QT_QPA_PLATFORM", "offscreen");
+    start(kProgram, playerFolder(), {"-style", "Fusion"});
+    process.waitForFinished(1500);
+    EXPECT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
 }
 
 // With no data folder anywhere, the message lists every folder searched, the player's own too.

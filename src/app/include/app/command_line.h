@@ -6,7 +6,8 @@
 namespace velbrano {
 
 // What the command line asks for. The game itself takes no arguments: only the two questions
-// a player or a packager may ask before anything is opened.
+// a player or a packager may ask before anything is opened, and the options of every Qt
+// program, which are left to Qt.
 struct CommandLine {
     enum class Action { Play, Help, Version, Error };
     Action action = Action::Play;
@@ -14,7 +15,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. Touches nothing else, so it can run before
-// the window system is opened.
+// the window system is opened. Qt's own options, with their values, are accepted as they are:
+// only an argument that neither the game nor Qt knows is an error.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 
 // The texts printed for --help and --version, in the game's language.

@@ -40,7 +40,11 @@ std::string FindDataFolder()
 {
     velbrano::DiskFileLookup lookup;
 #ifdef _WIN32
-    return velbrano::LocateDataFolder(velbrano::WindowsCandidates(), lookup, "C:\\Programmi");
+    // The player's own folder is %APPDATA%\, read wide so that any user name works.
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return velbrano::PrepareWindowsDataFolder(velbrano::WindowsCandidates(),
+                                              appData.isEmpty() ? std::string() : appData.toStdString() + "\\",
+                                              lookup, velbrano::CanWriteFolder);
 #else
     return velbrano::PrepareDataFolder(
         velbrano::LinuxCandidates(QCoreApplication::applicationDirPath().toStdString(),

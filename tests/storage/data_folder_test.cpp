@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
+
 
 #include "storage/data_paths.h"
 #include "storage/saved_files.h"
@@ -238,7 +240,7 @@ std::map<std::string, std::string> Tree(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
+        files[fs::relative(e.path(), folder).generic_string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
     return files;
 }
 
@@ -354,6 +356,101 @@ TEST(LinuxDataFolder, WithNoFolderOfThePlayersOwnNothingIsCopied)
     f.paths.candidates.pop_back();
     f.paths.playerBase.clear();
     EXPECT_THROW(PrepareDataFolder(f.paths, f.disk), SaveError);
+}
+
+// An installation as the Windows installer lays it out: the data folder holds the program and
+// its libraries too. The player's folder stands for %APPDATA%.
+struct WindowsInstall {
+    TempFolder temp;
+    fs::path programs = temp.path() / "Program Files";
+    fs::path appData = temp.path() / "AppData" / "Roaming";
+    std::vector<Candidate> candidates{{programs.string() + "/Velbrano/Partite.txt", programs.string() + "/"}};
+    std::string playerBase = appData.string() + "/";
+    DiskFileLookup disk;
+    std::vector<std::string> asked;
+
+    WindowsInstall()
+    {
+        Folders::Fill(programs, "installed");
+        WriteBytes(programs / "Velbrano" / "velbrano.exe", "program");
+        WriteBytes(programs / "Velbrano" / "platforms" / "qwindows.dll", "plug-in");
+    }
+    std::string prepare(bool writable)
+    {
+        return PrepareWindowsDataFolder(candidates, playerBase, disk, [&](const std::string& folder) {
+            asked.push_back(folder);
+            return writable;
+        });
+    }
+};
+
+TEST(WindowsDataFolder, AFolderFoundThatCanBeWrittenIsUsedInPlace)
+{
+    WindowsInstall w;
+    EXPECT_EQ(w.prepare(true), w.candidates[0].base);
+    EXPECT_EQ(w.asked, std::vector<std::string>{w.candidates[0].base + "Velbrano"});
+    EXPECT_FALSE(fs::exists(w.appData));
+}
+
+TEST(WindowsDataFolder, AFolderThatCannotBeWrittenIsCopiedOnceAndTheCopyUsedFromThenOn)
+{
+    WindowsInstall w;
+    const auto installed = Tree(w.programs);
+    EXPECT_EQ(w.prepare(false), w.playerBase);
+    // The data only: neither the program nor its libraries follow it.
+    EXPECT_EQ(Tree(w.appData / "Velbrano"),
+              (std::map<std::string, std::string>{{"Immagini", "<dir>"},
+                                                  {"Immagini/1.jpg", "picture installed"},
+                                                  {"MemoriaVelbrano.txt", "model installed"},
+                                                  {"Partite.txt", "history installed"},
+                                                  {"Suoni", "<dir>"},
+                                                  {"Suoni/Vittoria1.wav", "sound installed"}}));
+    WriteBytes(w.appData / "Velbrano" / "Partite.txt", "history learned");
+    EXPECT_EQ(w.prepare(false), w.playerBase);
+    EXPECT_EQ(ReadBytes(w.appData / "Velbrano" / "Partite.txt"), "history learned");
+    EXPECT_EQ(Tree(w.programs), installed);
+}
+
+TEST(WindowsDataFolder, NoFolderFoundKeepsTheDesignBaseAndCopiesNothing)
+{
+    WindowsInstall w;
+    fs::remove(w.programs / "Velbrano" / "Partite.txt");
+    EXPECT_EQ(w.prepare(false), kWindowsInitialBase);
+    EXPECT_TRUE(w.asked.empty());
+    EXPECT_FALSE(fs::exists(w.appData));
+}
+
+TEST(WindowsDataFolder, WithNoPlayersFolderAFolderThatCannotBeWrittenIsAnError)
+{
+    WindowsInstall w;
+    w.playerBase.clear();
+    EXPECT_THROW(w.prepare(false), SaveError);
+}
+
+TEST(CanWriteFolder, TellsWhetherASaveCanGoThere)
+{
+    TempFolder temp;
+    const fs::path folder = temp.path() / "Velbrano";
+    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a folder that does not exist";
+    Folders::Fill(temp.path(), "any");
+    const auto before = Tree(folder);
+    EXPECT_TRUE(CanWriteFolder(folder.string()));
+    EXPECT_EQ(Tree(folder), before) << "the check leaves the folder as it was";
+    EXPECT_FALSE(CanWriteFolder((folder / "Partite.txt").string())) << "a file";
+
+    // Read-only saved file: on Windows the read-only attribute, which a move over it fails on.
+    const fs::path model = folder / "MemoriaVelbrano.txt";
+    fs::permissions(model, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (std::ofstream(model, std::ios::app).is_open())
+        GTEST_SKIP() << "permissions do not hold back this user (root, or Wine run by root)";
+    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a saved file that cannot be written";
+    fs::permissions(model, fs::perms::owner_write, fs::perm_options::add);
+#ifndef _WIN32
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a folder that takes no new file";
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+#endif
 }
 
 } // namespace

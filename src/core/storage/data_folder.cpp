@@ -1,6 +1,7 @@
 #include "storage/data_folder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "storage/data_paths.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kProbedName = "Partite.txt";
 constexpr const char* kModelName = "MemoriaVelbrano.txt";
+constexpr const char* kSoundFolderName = "Suoni";
+constexpr const char* kPictureFolderName = "Immagini";
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
@@ -66,11 +69,11 @@ void CreateFolder(const fs::path& folder)
         throw SaveError(Utf8FromPath(folder), "la cartella non si può creare: " + SystemErrorText(ec));
 }
 
-// Copies the shipped sounds and pictures, leaving out the two saved files at the top level.
-// Only reads the source. Nothing is flushed file by file (one flush for all follows), so a
-// crash during an earlier copy may have left a file short: one whose size differs from its
-// source is copied again.
-void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
+// Copies the shipped sounds and pictures (Suoni and Immagini, nothing else: on Windows the
+// program and its libraries sit beside them). Only reads the source. Nothing is flushed file by
+// file (one flush for all follows), so a crash during an earlier copy may have left a file
+// short: one whose size differs from its source is copied again.
+void CopyMedia(const fs::path& from, const fs::path& to)
 {
     CreateFolder(to);
     std::error_code ec;
@@ -79,10 +82,8 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
         throw SaveError(Utf8FromPath(from), "la cartella non si può leggere per copiarla: " + SystemErrorText(ec));
     for (const fs::directory_entry& entry : it) {
         const fs::path name = entry.path().filename();
-        if (topLevel && (name == kProbedName || name == kModelName))
-            continue;
         if (entry.is_directory(ec)) {
-            CopyMedia(entry.path(), to / name, false);
+            CopyMedia(entry.path(), to / name);
         } else if (entry.is_regular_file(ec)) {
             const fs::path target = to / name;
             const auto size = fs::file_size(target, ec);
@@ -90,6 +91,28 @@ void CopyMedia(const fs::path& from, const fs::path& to, bool topLevel)
                 WriteFileUnflushed(Utf8FromPath(target), ReadSource(entry.path()));
         }
     }
+}
+
+// Copies the data folder found under `found` into the player's own folder under `playerBase`,
+// keeping every file already there, so what the player's copy learned is never lost.
+// Partite.txt is what the probe looks for, so it is copied last: until it is there, the next
+// run finds the copy unfinished and completes it. The media are flushed to disk all at once
+// before it (one flush instead of two per file, a first start some 25 ms sooner); the saved
+// files are each flushed as they are written.
+void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBase)
+{
+    const fs::path from = PathFromUtf8(found) / "Velbrano";
+    const fs::path to = PathFromUtf8(playerBase) / "Velbrano";
+    CreateFolder(to);
+    std::error_code ec;
+    for (const char* media : {kSoundFolderName, kPictureFolderName}) {
+        // A missing one is not the copy's to report: the sounds and pictures warn of it.
+        if (fs::is_directory(from / media, ec))
+            CopyMedia(from / media, to / media);
+    }
+    FlushFileSystem(Utf8FromPath(to));
+    CopyFileIfAbsent(from / kModelName, to / kModelName);
+    CopyFileIfAbsent(from / kProbedName, to / kProbedName);
 }
 
 } // namespace
@@ -185,17 +208,50 @@ std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
                         "manca una cartella del giocatore dove tenere ciò che Velbrano impara "
                         "(né XDG_DATA_HOME né HOME è un percorso assoluto)");
 
-    // Partite.txt is what the probe looks for, so it is copied last: until it is there, the
-    // next run finds the copy unfinished and completes it. The media are flushed to disk all
-    // at once before it (one flush instead of two per file, a first start some 25 ms sooner);
-    // the saved files are each flushed as they are written.
-    const fs::path from = PathFromUtf8(found) / "Velbrano";
-    const fs::path to = PathFromUtf8(folders.playerBase) / "Velbrano";
-    CopyMedia(from, to, true);
-    FlushFileSystem(Utf8FromPath(to));
-    CopyFileIfAbsent(from / kModelName, to / kModelName);
-    CopyFileIfAbsent(from / kProbedName, to / kProbedName);
+    CopyIntoPlayersFolder(found, folders.playerBase);
     return folders.playerBase;
+}
+
+bool CanWriteFolder(const std::string& folder)
+{
+    const fs::path dir = PathFromUtf8(folder);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return false;
+    // A save writes a new file beside the old one and moves it over: the folder must take a
+    // new file, and the saved files must not be read-only (a move over one fails on Windows).
+    const fs::path trial = dir / "velbrano-prova-di-scrittura.tmp";
+    {
+        std::ofstream out(trial, std::ios::binary | std::ios::trunc);
+        if (!out.is_open())
+            return false;
+    }
+    fs::remove(trial, ec);
+    for (const char* name : {kProbedName, kModelName}) {
+        const fs::path file = dir / name;
+        if (!fs::exists(fs::symlink_status(file, ec)))
+            continue;
+        // Opened to append and closed at once: the file is left as it was.
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        if (!out.is_open())
+            return false;
+    }
+    return true;
+}
+
+std::string PrepareWindowsDataFolder(const std::vector<Candidate>& candidates, const std::string& playerBase,
+                                     FileLookup& lookup,
+                                     const std::function<bool(const std::string&)>& canWrite)
+{
+    const std::string found = LocateDataFolder(candidates, lookup, kWindowsInitialBase);
+    // None found: the initial base stays, and loading names the file that is missing.
+    if (found == kWindowsInitialBase || canWrite(found + "Velbrano"))
+        return found;
+    if (playerBase.empty())
+        throw SaveError(found + "Velbrano", "la cartella non si può scrivere e manca una cartella del "
+                                            "giocatore dove tenere ciò che Velbrano impara (APPDATA)");
+    CopyIntoPlayersFolder(found, playerBase);
+    return playerBase;
 }
 
 } // namespace velbrano

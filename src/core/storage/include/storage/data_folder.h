@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,8 @@ struct Candidate {
 
 // The seven base folders of a Windows installation, in probe order.
 const std::vector<Candidate>& WindowsCandidates();
+// lblDir's design value, kept when no candidate holds the history.
+inline constexpr const char* kWindowsInitialBase = "C:\\Programmi";
 
 // Probes every candidate in order; each success overwrites the previous one, so the last
 // candidate holding a file named exactly "Partite.txt" wins. None: the initial value stays.
@@ -52,5 +55,18 @@ LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDa
 // that copy is used, so learning is kept where the player can write and an installed copy is
 // never written. Throws DataFolderMissing, or SaveError when the copy fails.
 std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup);
+
+// Whether a save can go to this folder: it takes a new file, and the saved files in it, where
+// they exist, can be written.
+bool CanWriteFolder(const std::string& folder);
+
+// Windows: probes the candidates and returns the base found, or kWindowsInitialBase when there
+// is none. A folder found that cannot be written (under Program Files, for a player without
+// administrator rights) is copied once into the player's own folder under `playerBase`
+// (%APPDATA%\), as on Linux, and that copy is used from then on. Throws SaveError when the
+// copy fails.
+std::string PrepareWindowsDataFolder(const std::vector<Candidate>& candidates, const std::string& playerBase,
+                                     FileLookup& lookup,
+                                     const std::function<bool(const std::string&)>& canWrite);
 
 } // namespace velbrano

@@ -46,7 +46,8 @@ void BM_ModelStepsOfAClick(benchmark::State& st)
     const Picker pick = [&](int n) { return ClockPick(n, random, clock); };
     int h = 1;
     for (auto _ : st) {
-        PlayModelAndRecordThrow(model, state, h, pick);
+        PlayModel(model, state, h, pick);
+        RecordThrow(state, h);
         h = h % 3 + 1;
         if (model.lblIniziali(1).text.size() > 6) // keep the counters from growing without end
             model = OpponentModel();
@@ -69,7 +70,8 @@ void BM_CoreThrows(benchmark::State& st)
     for (auto _ : st) {
         moves = moves * 1664525u + 1013904223u;
         const int h = static_cast<int>(moves >> 30) % 3 + 1;
-        PlayModelAndRecordThrow(model, state, h, pick);
+        PlayModel(model, state, h, pick);
+        RecordThrow(state, h);
         if (state.lblEsito != "P")
             AddPoint(state.lblEsito == "V" ? state.lblPuntiH : state.lblPuntiPc);
         if (IsTen(state.lblPuntiH) || IsTen(state.lblPuntiPc)) {

@@ -156,7 +156,8 @@ std::vector<int> ReplayStream(const std::vector<RecordedRound>& rounds, const Ro
             choices.push_back(0);
             continue;
         }
-        PlayModelAndRecordThrow(model, state, r.human, [&](int n) { return draw(n, r); });
+        PlayModel(model, state, r.human, [&](int n) { return draw(n, r); });
+        RecordThrow(state, r.human);
         choices.push_back(state.lblGiocoPC[0] - '0');
         // The person answered the bot's move, not the model's: that is the throw to remember.
         state.lblGiocoPC = state.lblGiocoPCVecchio = MoveText(r.bot);

@@ -1,7 +1,6 @@
 #include "app/game.h"
 
 #include <array>
-#include <charconv>
 
 #include "engine/clock_pick.h"
 #include "storage/saved_files.h"
@@ -22,19 +21,6 @@ constexpr int kSoundSconfitta2 = 19;
 constexpr int kSoundForbice = 20; // 21 rock, 22 paper: 19 + the move code
 constexpr std::array<int, 4> kOpeningSounds = {14, 23, 24, 25};
 
-// The match number, which may grow past any fixed width: the chart only needs to know
-// whether it is still within the first twenty.
-long long MatchNumber(const std::string& text)
-{
-    long long n = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc::result_out_of_range)
-        return 21; // far past twenty
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        throw std::logic_error("match number is not a whole number: \"" + text + "\"");
-    return n;
-}
-
 } // namespace
 
 Game::Game(GamePorts ports)
@@ -52,20 +38,12 @@ void Game::StartUp(std::uint32_t seed, const std::function<std::string()>& locat
     LoadMatchHistory(m_lblDir, m_history);
     LoadOpponentModel(m_lblDir, m_model);
 
-    for (HistoryEntry& entry : m_history.entries) {
-        if (const auto d = DifferenceOf(entry.lblPosizione))
-            entry.top = static_cast<float>(HistoryRow(*d));
-    }
-
     PlaceTestPanel(m_scene, m_elements);
 
     const float height = m_ports.screen.heightTwips();
-    if (NeedsScaling(height)) {
+    if (NeedsScaling(height))
         ScaleToScreen(m_scene, m_ports.screen.widthTwips(), height);
-        const double fh = static_cast<double>(height) / kDesignHeight;
-        for (HistoryEntry& entry : m_history.entries)
-            entry.top = static_cast<float>(entry.top * fh);
-    }
+    m_history.PlaceMarkers(VerticalScale(height));
 
     OpenSounds(m_ports.sounds, m_lblDir);
     playSound(kSoundVittoria1);
@@ -119,7 +97,8 @@ void Game::ClickSymbol(int index)
         return;
     const WindowElements& w = m_elements;
     hide(w.lblScritteVarie.matchTitle);
-    PlayModelAndRecordThrow(m_model, m_state, index, [this](int n) { return ClockPick(n); });
+    PlayModel(m_model, m_state, index, [this](int n) { return ClockPick(n); });
+    RecordThrow(m_state, index);
     presentThrow();
 
     show(w.ImgH);
@@ -260,9 +239,6 @@ void Game::Tick(TimerId id)
 
 void Game::EndMatch()
 {
-    const float screenHeight = m_ports.screen.heightTwips();
-    const double s = static_cast<double>(screenHeight) / kDesignHeight;
-
     const WindowElements& w = m_elements;
     const bool humanWon = m_state.lblVittoria == "H";
     if (humanWon) {
@@ -286,29 +262,8 @@ void Game::EndMatch()
     show(w.lblPartiteVintePc);
     show(w.lblGo);
 
-    // From the 21st match on the chart scrolls: the newest match is always entry 20.
-    const long long n = MatchNumber(m_history.lblPartita);
-    int k = static_cast<int>(n);
-    if (n > 20) {
-        for (int j = 1; j <= 19; ++j) {
-            HistoryEntry& to = m_history.entries(j);
-            const HistoryEntry& from = m_history.entries(j + 1);
-            to.colour = from.colour;
-            to.top = from.top;
-            to.lblGiocate = from.lblGiocate;
-            to.lblPosizione = from.lblPosizione;
-        }
-        m_history.entries(20).lblGiocate = m_history.lblPartita;
-        k = 20;
-    }
-    HistoryEntry& entry = m_history.entries(k);
-    const long long d = WholeNumber(m_state.lblPuntiH) - WholeNumber(m_state.lblPuntiPc);
-    entry.lblPosizione = std::to_string(d);
-    entry.top = static_cast<float>(HistoryRow(static_cast<int>(d)));
-    if (NeedsScaling(screenHeight))
-        entry.top = static_cast<float>(entry.top * s);
-    entry.colour = static_cast<std::int32_t>(humanWon ? colors::MarkerGreen : colors::MarkerRed);
-    entry.visible = true;
+    const long long difference = WholeNumber(m_state.lblPuntiH) - WholeNumber(m_state.lblPuntiPc);
+    m_history.Record(difference, humanWon, VerticalScale(m_ports.screen.heightTwips()));
 
     ShowStateInScene(); // the result is on screen even if a save below fails
     SaveMatchHistory(m_lblDir, m_history);
@@ -423,7 +378,7 @@ void Game::ShowStateInScene()
         // Not shown: lblPosizione, which the marker's row stands for.
         const ElementId marker = w.ShpVittorie(k);
         m_scene.set(marker, &Element::visible, visible);
-        m_scene.set(marker, &Element::fill, static_cast<Color>(colour) & 0xFFFFFF);
+        m_scene.set(marker, &Element::fill, ColourOf(colour));
         Rect place = m_scene[marker].rect;
         place.top = top;
         m_scene.set(marker, &Element::rect, place);

@@ -276,6 +276,21 @@ TEST_F(ScaledMatchEndTest, MarkersFollowTheScreenHeight)
     EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 4200.0f);
 }
 
+// Past the 20th match the markers move left with their rows: each keeps the top it was given
+// when its match ended, scaled once, and only the newest is scaled then.
+TEST_F(ScaledMatchEndTest, TheChartScrollsWithEachMarkerScaledOnce)
+{
+    const auto scaledRow = [](const HistoryEntry& e) { return HistoryRow(std::stoi(e.lblPosizione)) * 1.25f; };
+    for (int n = 1; n <= 23; ++n)
+        endMatch(n, n % 2 ? 10 : n % 10, n % 2 ? n % 10 : 10);
+    for (int k = 1; k <= 20; ++k) {
+        const HistoryEntry& entry = game->history().entries(k);
+        EXPECT_EQ(entry.lblGiocate, std::to_string(k + 3));
+        EXPECT_EQ(entry.top, scaledRow(entry)) << "column " << k << ", " << entry.lblPosizione;
+        EXPECT_EQ(scene()[game->elements().ShpVittorie(k)].rect.top, entry.top) << "column " << k;
+    }
+}
+
 TEST(CountMatch, CountsNumericallyAndStopsWhereTheHistoryFileEnds)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -72,6 +72,20 @@ TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
     EXPECT_TRUE(sounds.calls.empty());
 }
 
+// Partite.txt is loaded first, so with both files damaged it is the one the message names.
+TEST_F(GameTest, WithBothFilesDamagedStartUpNamesTheHistoryLoadedFirst)
+{
+    write("Partite.txt", "\"0\"\r\n#MAYBE#\r\n");
+    write("MemoriaVelbrano.txt", "\"2\"\r\n");
+    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    try {
+        game->StartUp(1, [this] { return base(); });
+        ADD_FAILURE() << "start-up went on";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::filesystem::path(e.file).filename(), "Partite.txt") << e.what();
+    }
+}
+
 TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
 {
     startUp();
@@ -139,6 +153,26 @@ TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)
     game->Click(s.find("lblClicca", 1));
     EXPECT_EQ(state().lblGiocoH, "1");
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0}));
+}
+
+// Esc ends the program whatever else is going on, and ending it saves nothing: the files hold
+// what the last whole match wrote.
+TEST_F(GameTest, EscEndsTheProgramDuringAThrowAndWithThePanelOpenAndSavesNothing)
+{
+    startUp();
+    const SavedFiles before = savedFiles();
+    random.pick(1, 4);
+    game->StartMatch();
+    EXPECT_EQ(sounds.played(), std::vector<int>{14});
+    const int esc = game->elements().lblEsc.position();
+    EXPECT_EQ(game->Click(esc), ClickResult::Quit) << "during a throw";
+    game->ToggleTestPanel();
+    ASSERT_TRUE(shown("FraNascosta"));
+    EXPECT_EQ(game->Click(esc), ClickResult::Quit) << "with the test panel open";
+    EXPECT_EQ(state().GiocaH, kOpen);
+    const SavedFiles after = savedFiles();
+    EXPECT_EQ(after.history, before.history);
+    EXPECT_EQ(after.model, before.model);
 }
 
 // Every field of the records that the window shows reaches the element named like it.

@@ -44,9 +44,14 @@ TEST_F(GameTest, EveryMatchStartsWithTheLastOneCleared)
     const auto startAndCheck = [&](const char* after) {
         SCOPED_TRACE(after);
         sounds.clear();
+        const OpponentModel model = game->model();
         random.pick(1, 4);
         game->StartMatch();
         EXPECT_EQ(sounds.played(), std::vector<int>{14});
+        // The latest draw's working, which the next click overwrites, stays on the panel until then.
+        EXPECT_EQ(game->model().lblProvv, model.lblProvv);
+        EXPECT_EQ(game->model().lblTotaleStato, model.lblTotaleStato);
+        EXPECT_EQ(game->model().lblNCas, model.lblNCas);
         const std::pair<const char*, int> hidden[] = {
             {"ImgVelbrano", -1}, {"lblScritteVarie", 38}, {"lblScritteVarie", 39}, {"lblScritteVarie", 40},
             {"lblScritteVarie", 41}, {"lblPuntiPc", -1}, {"lblPuntiH", -1}, {"lblScritteVarie", 31},

@@ -235,7 +235,11 @@ protected:
     velbrano::testing::FakeClock clock;
     Picker pick = [this](int n) { return ClockPick(n, random, clock); };
 
-    void click(int h) { PlayModelAndRecordThrow(model, state, h, pick); }
+    void click(int h)
+    {
+        PlayModel(model, state, h, pick);
+        RecordThrow(state, h);
+    }
 };
 
 TEST_F(ModelRun, AfterEveryClickOnlyWhatItUsedIsGreen)
@@ -330,7 +334,8 @@ TEST_F(ModelRun, TheComputersMoveDoesNotDependOnTheClick)
             random.values = {0.41f};
             clock.m = 17;
             clock.s = 42;
-            PlayModelAndRecordThrow(m, s, h, pick);
+            PlayModel(m, s, h, pick);
+            RecordThrow(s, h);
             chosen[h] = s.lblGiocoPCVecchio;
         }
         EXPECT_EQ(chosen[1], chosen[2]) << "previous " << previous;

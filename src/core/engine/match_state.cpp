@@ -48,6 +48,17 @@ void WriteWholeNumber(std::string& text, long long value)
     text.assign(digits, end);
 }
 
+void RecordThrow(MatchState& state, int h)
+{
+    assert(h >= 1 && h <= 3);
+    state.lblGiocoH = std::to_string(h);
+    state.lblEsito = Outcome(state.lblGiocoH, state.lblGiocoPC);
+    state.lblVolte = "1";
+    state.lblEsitoVecchio = state.lblEsito;
+    state.lblGiocoPCVecchio = state.lblGiocoPC;
+    state.lblGiocoHVecchio = state.lblGiocoH;
+}
+
 void AddPoint(std::string& counter) { WriteWholeNumber(counter, WholeNumber(counter) + 1); }
 
 } // namespace velbrano

@@ -167,17 +167,11 @@ void LearnFromClick(OpponentModel& model, MatchState& state, int h)
           model.lblStato(StatoIndex(o, v, 3)));
 }
 
-void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick)
+void PlayModel(OpponentModel& model, MatchState& state, int h, const Picker& pick)
 {
     ClearModelHighlights(model);
     ChooseComputerMove(model, state, pick);
     LearnFromClick(model, state, h);
-    state.lblGiocoH = MoveText(h);
-    state.lblEsito = Outcome(state.lblGiocoH, state.lblGiocoPC);
-    state.lblVolte = "1";
-    state.lblEsitoVecchio = state.lblEsito;
-    state.lblGiocoPCVecchio = state.lblGiocoPC;
-    state.lblGiocoHVecchio = state.lblGiocoH;
 }
 
 std::vector<std::string> PlayMoves(OpponentModel& model, MatchState& state, const std::vector<int>& moves,
@@ -186,7 +180,8 @@ std::vector<std::string> PlayMoves(OpponentModel& model, MatchState& state, cons
     std::vector<std::string> answers;
     answers.reserve(moves.size());
     for (const int h : moves) {
-        PlayModelAndRecordThrow(model, state, h, pick);
+        PlayModel(model, state, h, pick);
+        RecordThrow(state, h);
         answers.push_back(state.lblGiocoPC);
     }
     return answers;

@@ -73,6 +73,9 @@ Row panel(std::string name, Rect r) { return {ElementKind::Panel, std::move(name
 // with no row for 0.
 float chartRowTop(int k) { return static_cast<float>(HistoryRow(DesignDifference(k))); }
 
+// The left edge of the chart's column k (1..20): its marker and its match number.
+float chartColumnLeft(int k) { return static_cast<float>(chart::kLeft + chart::kColumn * (k - 1)); }
+
 std::string axisText(int k)
 {
     const int d = DesignDifference(k);
@@ -130,26 +133,26 @@ private:
 
 void addHistoryChart(SceneBuilder& b)
 {
-    b.w.ShpVari.set(0, b.add(shape("ShpVari", 0, {840, 525, 6315, 3165}).filled(LightGreen)));
-    b.w.ShpVari.set(1, b.add(shape("ShpVari", 1, {840, 3675, 6315, 3165}).filled(LightRed)));
+    b.w.ShpVari.set(0, b.add(shape("ShpVari", 0, {chart::kLeft, 525, 6315, 3165}).filled(LightGreen)));
+    b.w.ShpVari.set(1, b.add(shape("ShpVari", 1, {chart::kLeft, chart::kMiddle, 6315, 3165}).filled(LightRed)));
 
     // Grid lines are the outlines of narrow unfilled rectangles, in front of the two halves.
     for (int k = 2; k <= 11; ++k)
         b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {990.0f + 630.0f * (k - 2), 525, 330, 6315})));
     const float gridTops[] = {680, 1310, 1940, 2570, 3195, 3833, 4463, 5093, 5723, 6353};
     for (int k = 12; k <= 21; ++k)
-        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {840, gridTops[k - 12], 6315, 330})));
+        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {chart::kLeft, gridTops[k - 12], 6315, 330})));
 
     // Markers in front of the grid, each at the row its design value names.
     for (int k = 1; k <= 20; ++k)
-        b.w.ShpVittorie.set(k, b.add(shape("ShpVittorie", k, {840.0f + 315.0f * (k - 1), chartRowTop(k), 330, 330})
+        b.w.ShpVittorie.set(k, b.add(shape("ShpVittorie", k, {chartColumnLeft(k), chartRowTop(k), chart::kMarker, chart::kMarker})
                                          .circle().filled(k <= 10 ? MarkerGreen : MarkerRed).hidden()));
 
     for (int k = 1; k <= 20; ++k)
-        b.w.lblIsto.set(k, b.add(label("lblIsto", k, {420, chartRowTop(k), 330, 330})
+        b.w.lblIsto.set(k, b.add(label("lblIsto", k, {420, chartRowTop(k), chart::kMarker, chart::kMarker})
                                      .text(axisText(k)).back(Cream).font(arial(8.25f, false)).border()));
     for (int k = 1; k <= 20; ++k)
-        b.w.lblGiocate.set(k, b.add(label("lblGiocate", k, {840.0f + 315.0f * (k - 1), 6930, 330, 330})
+        b.w.lblGiocate.set(k, b.add(label("lblGiocate", k, {chartColumnLeft(k), 6930, chart::kMarker, chart::kMarker})
                                         .text(std::to_string(k)).back(Cream).font(arial(8.25f, false)).border()));
 
     // The invisible corner spot that opens the test panel.

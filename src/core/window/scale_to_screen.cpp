@@ -14,8 +14,8 @@ float scaled(float value, double factor)
 
 void ScaleToScreen(Scene& scene, float screenWidthTwips, float screenHeightTwips)
 {
-    const double fh = static_cast<double>(screenHeightTwips) / kDesignHeight;
-    const double fw = static_cast<double>(screenWidthTwips) / kDesignWidth;
+    const double fh = VerticalScale(screenHeightTwips);
+    const double fw = HorizontalScale(screenWidthTwips);
     // Text follows the height only, and a little less than the boxes: 11900, not 11520.
     const double ff = static_cast<double>(screenHeightTwips) / 11900.0;
 

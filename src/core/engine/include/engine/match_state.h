@@ -46,6 +46,11 @@ constexpr int BeatenBy(int c) { return (c + 1) % 3 + 1; }
 // The outcome letter of a throw from the human's side: "V" won, "P" draw, "S" lost.
 std::string Outcome(const std::string& human, const std::string& computer);
 
+// Writes down an accepted click's throw once the computer has chosen its move: the human's
+// move h (1..3), the outcome, lblVolte "1", and the whole throw copied into the previous-throw
+// fields that the next choice reads.
+void RecordThrow(MatchState& state, int h);
+
 // Adds one to a counter held as whole-number text: "9" becomes "10".
 void AddPoint(std::string& counter);
 

@@ -48,12 +48,12 @@ void ChooseComputerMove(OpponentModel& model, MatchState& state, const Picker& p
 // Counts the human's move h (1..3) into the model.
 void LearnFromClick(OpponentModel& model, MatchState& state, int h);
 
-// Steps 3 to 7 of an accepted click: the model chooses and learns, then the throw is written
-// down (human's move, outcome, lblVolte "1") and copied into the previous-throw fields.
-void PlayModelAndRecordThrow(OpponentModel& model, MatchState& state, int h, const Picker& pick);
+// The model's part of an accepted click of move h (1..3): its highlights cleared, it chooses the
+// computer's move, then learns the click. RecordThrow writes the throw down after it.
+void PlayModel(OpponentModel& model, MatchState& state, int h, const Picker& pick);
 
-// The opponent at work without a window: plays each human move (1..3) as an accepted click and
-// returns the computer's answers, in order.
+// The opponent at work without a window: plays each human move (1..3) as an accepted click,
+// throw recorded, and returns the computer's answers, in order.
 std::vector<std::string> PlayMoves(OpponentModel& model, MatchState& state, const std::vector<int>& moves,
                                    const Picker& pick);
 

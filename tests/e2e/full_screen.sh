@@ -6,7 +6,9 @@
 # a window that sizes itself to the screen cover its margin; weston keeps such a window below
 # its panel with the bottom 32 pixels cut off, which this check catches.) On a screen of
 # device pixel ratio 2 the window is drawn at twice the size: scaled back down, it stays close
-# to the reference.
+# to the reference. So it does at the fractional ratios 1.25, 1.5 and 1.75, with its pictures
+# decoded at the device's pixels and no seam of the window's colour inside the chart. Under
+# weston the window's app id is its menu entry's, velbrano.
 #
 #   full_screen.sh <build dir> <folder for screenshots>
 set -euo pipefail
@@ -123,7 +125,8 @@ mkdir "$work/weston"
 pids+=($!)
 weston=$!
 wait_for 10 test -S "$XDG_RUNTIME_DIR/velbrano-test" || fail "weston did not start"
-start_game wayland WAYLAND_DISPLAY=velbrano-test QT_QPA_PLATFORM=wayland
+# WAYLAND_DEBUG: the game's requests to the compositor, its app id among them.
+start_game wayland WAYLAND_DISPLAY=velbrano-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
 # No window list to ask: take shots until one equals the reference.
 equal=false
 for _ in $(seq 60); do
@@ -139,6 +142,11 @@ kill -0 "$game" 2>/dev/null || { cat "$work/wayland.err" >&2; fail "wayland: the
 stop "$game" "$weston"
 $equal || fail "under weston the screen differs from plain Xvfb ($(compare -metric AE "$shots/wayland.png" "$shots/plain.png" null: 2>&1) pixels)"
 echo "weston: the screen equals plain Xvfb's"
+# The dock matches the window to the menu entry velbrano.desktop by its app id.
+app_id=$(grep -o 'set_app_id("[^"]*")' "$work/wayland.err" | sort -u)
+: >"$work/wayland.err" # the protocol's trace is no message of the game's
+[ "$app_id" = 'set_app_id("velbrano")' ] || fail "wayland: the window's app id: ${app_id:-none}"
+echo "weston: the window's app id is velbrano"
 
 # --- device pixel ratio 2: twice the pixels, the same picture --------------------------------
 start_xvfb 2048x1536
@@ -160,4 +168,61 @@ convert "$(dirname "$0")/../../src/qt/resources/simbolo1.png" -background white 
 blur=$( (compare -metric MAE "$work/scissors-shown.png" "$work/scissors-file.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
 echo "ratio 2: mean difference of the scissors from their file: $blur"
 awk -v e="$blur" 'BEGIN { exit !(e < 0.01) }' || fail "ratio 2: the scissors are not drawn from their file's pixels ($blur)"
+
+# --- fractional ratios: 1.25, 1.5 and 1.75 -----------------------------------------------------------
+# mae A B: the mean difference per channel of two pictures, 0 to 1.
+mae() { (compare -metric MAE "$1" "$2" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/'; }
+# device F X: the device pixel where logical pixel X begins at ratio F.
+device() { awk -v f="$1" -v x="$2" 'BEGIN { printf "%d", x * f }'; }
+# bare_pixels SHOT F LEFT TOP RIGHT BOTTOM: how many pixels of the window's own grey green lie
+# inside a rectangle given in logical pixels, kept 2 device pixels clear of its edges.
+bare_pixels() {
+    local x y w h
+    x=$(($(device "$2" "$3") + 2)); y=$(($(device "$2" "$4") + 2))
+    w=$(($(device "$2" "$5") - 2 - x)); h=$(($(device "$2" "$6") - 2 - y))
+    convert "$1" -crop "${w}x${h}+$x+$y" +repage -fill black -opaque white -fill white -opaque '#99B78C' \
+        -fill black +opaque white -format '%[fx:round(mean * w * h)]' info:
+}
+for factor in 1.25 1.5 1.75; do
+    start_xvfb "$(device "$factor" 1024)x$(device "$factor" 768)"
+    start_game "scale$factor" QT_SCALE_FACTOR="$factor"
+    x_shot "scale-$factor"
+    stop "$game" "$xvfb"
+    # Scaled back, the screen differs from the reference by resampling alone: every edge of a
+    # line, a text or a circle falls between device pixels and comes out blended. Up to 0.06 per
+    # channel, as at ratio 2 (these measure 0.03 to 0.04); a window drawn at the wrong size or
+    # place differs by several times that.
+    convert "$shots/scale-$factor.png" -filter box -resize '1024x768!' "$work/scale-$factor-back.png"
+    error=$(mae "$work/scale-$factor-back.png" "$shots/plain.png")
+    echo "ratio $factor: mean difference from plain Xvfb, scaled back: $error"
+    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || fail "ratio $factor: the screen scaled back is far from the reference ($error)"
+    # No seam between the cells of the chart: its two halves with their grid, the column of
+    # "+10" to "-10" and the row of "1" to "20" each cover their rectangle whole.
+    for area in "56 35 477 456" "28 35 50 456" "56 462 477 484"; do
+        # shellcheck disable=SC2086
+        bare=$(bare_pixels "$shots/scale-$factor.png" "$factor" $area)
+        [ "$bare" = 0 ] || fail "ratio $factor: $bare pixels of the window's colour show inside the chart ($area)"
+    done
+    # Sharp pictures: the scissors, 127 logical pixels at 546,560, are decoded at the device's
+    # pixels. Compared with their file scaled once to that size, they must stand far closer than
+    # the file decoded at 127 pixels and blown up, which is what a blurred picture would be.
+    side=$(awk -v f="$factor" 'BEGIN { printf "%d", 127 * f + 0.5 }'); inner=$((side - 12)) # decoded at the rounded size
+    file="$(dirname "$0")/../../src/qt/resources/simbolo1.png"
+    convert "$file" -background white -flatten -resize "${side}x${side}!" -crop "${inner}x${inner}+6+6" +repage "$work/sharp.png"
+    convert "$file" -background white -flatten -resize 127x127 -resize "${side}x${side}!" \
+        -crop "${inner}x${inner}+6+6" +repage "$work/blurred.png"
+    # Where a picture begins may round either way by half a pixel: the best of the nine places.
+    sharp=1
+    for dy in -1 0 1; do
+        for dx in -1 0 1; do
+            at="${inner}x${inner}+$(($(device "$factor" 546) + 6 + dx))+$(($(device "$factor" 560) + 6 + dy))"
+            convert "$shots/scale-$factor.png" -crop "$at" +repage "$work/shown.png"
+            sharp=$(awk -v a="$sharp" -v b="$(mae "$work/shown.png" "$work/sharp.png")" 'BEGIN { print (b < a ? b : a) }')
+        done
+    done
+    blurred=$(mae "$work/blurred.png" "$work/sharp.png")
+    echo "ratio $factor: scissors differ from their file by $sharp (a blown-up decoding: $blurred)"
+    awk -v s="$sharp" -v b="$blurred" 'BEGIN { exit !(s < b / 2) }' \
+        || fail "ratio $factor: the scissors are not drawn at the device's pixels ($sharp, blown up $blurred)"
+done
 echo PASS

@@ -195,9 +195,12 @@ finish Click.wav "$work/click.wav" peak
 
 # --- Check what the game will load ------------------------------------------------------------
 
-names=(Ding.wav NO01.wav NO02.wav NO03.wav NO04.wav NO05.wav NO06.wav NO07.wav NO08.wav NO09.wav
-       NO10.wav NO11.wav NO12.wav Tic.wav Gioca.wav Sveglia.wav Vittoria1.wav Vittoria2.wav
-       Sconfitta1.wav Sconfitta2.wav Forbice.wav Sasso.wav Carta.wav Gioca2.wav Gioca3.wav Click.wav)
+# The files the game loads, as its sound table lists them.
+mapfile -t names < <(sed -n 's/^ *{"\([^"]*\.wav\)", .*/\1/p' "$here/../src/core/media/include/media/sound_table.h")
+if ((${#names[@]} != 26)); then
+    echo "make_sounds: the sound table lists ${#names[@]} files, not 26" >&2
+    exit 1
+fi
 bad=0
 for name in "${names[@]}"; do
     f="$done_dir/$name"

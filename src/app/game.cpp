@@ -1,6 +1,5 @@
 #include "app/game.h"
 
-#include <array>
 
 #include "engine/clock_pick.h"
 #include "storage/saved_files.h"
@@ -8,20 +7,6 @@
 #include "window/test_panel.h"
 
 namespace velbrano {
-
-namespace {
-
-constexpr int kSoundDing = 0;
-constexpr int kSoundTic = 13;
-constexpr int kSoundSveglia = 15;
-constexpr int kSoundVittoria1 = 16;
-constexpr int kSoundVittoria2 = 17;
-constexpr int kSoundSconfitta1 = 18;
-constexpr int kSoundSconfitta2 = 19;
-constexpr int kSoundForbice = 20; // 21 rock, 22 paper: 19 + the move code
-constexpr std::array<int, 4> kOpeningSounds = {14, 23, 24, 25};
-
-} // namespace
 
 Game::Game(GamePorts ports)
     : m_ports(ports), m_scene(DesignScene(m_elements))
@@ -46,7 +31,7 @@ void Game::StartUp(std::uint32_t seed, const std::function<std::string()>& locat
     m_history.PlaceMarkers(VerticalScale(height));
 
     OpenSounds(m_ports.sounds, m_lblDir);
-    playSound(kSoundVittoria1);
+    playSound(cue::Vittoria1);
     ShowStateInScene();
 }
 
@@ -132,7 +117,7 @@ void Game::presentThrow()
     LoadMovePicture(MovePicture::ImgPC, cue.computer);
 
     if (m_state.lblEsito == "P") {
-        playSound(kSoundForbice + (human[0] - '1'));
+        playSound(cue::DrawnOn(human[0] - '0'));
         return;
     }
     const bool humanScores = m_state.lblEsito == "V";
@@ -142,15 +127,15 @@ void Game::presentThrow()
     setBack(m_elements.lblPuntiPc, humanScores ? colors::LightYellow : colors::LightRed);
     if (humanScores) {
         if (!IsTen(m_state.lblPuntiH))
-            playSound(kSoundDing);
+            playSound(cue::Ding);
         else
-            playSound(ClockPick(2) == 1 ? kSoundVittoria1 : kSoundVittoria2);
+            playSound(ClockPick(2) == 1 ? cue::Vittoria1 : cue::Vittoria2);
     } else {
         const int r = ClockPick(12); // drawn on every point of the computer, before the test
         if (!IsTen(m_state.lblPuntiPc))
-            playSound(r);
+            playSound(cue::Taunt(r));
         else
-            playSound(r <= 6 ? kSoundSconfitta1 : kSoundSconfitta2);
+            playSound(r <= 6 ? cue::Sconfitta1 : cue::Sconfitta2);
     }
 }
 
@@ -163,7 +148,7 @@ void Game::TickTempo()
     if (left == "3" || left == "2" || left == "1") {
         // The circles vanish right to left: ShpTempo(1) is the rightmost.
         hide(m_elements.ShpTempo(4 - (left[0] - '0')));
-        playSound(kSoundTic);
+        playSound(cue::Tic);
     } else if (left == "0") {
         timeout();
     }
@@ -185,12 +170,12 @@ void Game::timeout()
     showPoints();
     m_state.lblTempo = "4";
     if (!IsTen(m_state.lblPuntiPc)) {
-        playSound(kSoundSveglia);
+        playSound(cue::Sveglia);
         setText(w.lblGo, ClockPick(2) == 1 ? "Troppo tardi!" : "Tempo scaduto!");
         setTimer(TimerId::Riprendi, true);
     } else {
         setText(w.lblGo, "Hai perso!");
-        playSound(ClockPick(12) <= 6 ? kSoundSconfitta1 : kSoundSconfitta2);
+        playSound(ClockPick(12) <= 6 ? cue::Sconfitta1 : cue::Sconfitta2);
         m_state.lblVittoria = "Pc";
         EndMatch();
     }
@@ -321,7 +306,7 @@ void Game::setTimer(TimerId id, bool enabled)
 
 void Game::playSound(int index) { PlaySound(m_ports.sounds, index); }
 
-void Game::playOpeningSound() { playSound(kOpeningSounds[static_cast<std::size_t>(ClockPick(4) - 1)]); }
+void Game::playOpeningSound() { playSound(cue::Openers[static_cast<std::size_t>(ClockPick(4) - 1)]); }
 
 void Game::showPoints()
 {

@@ -8,24 +8,22 @@
 #include <vector>
 
 #include <QApplication>
-#include <QImageReader>
 #include <QScreen>
 
 #include "app/command_line.h"
 #include "app/game.h"
 #include "engine/seeded_random.h"
 #include "engine/system_clock.h"
-#include "media/sound_table.h"
 #include "qt/after_first_frame.h"
 #include "qt/application_names.h"
 #include "qt/fatal_error.h"
 #include "qt/held_qt_messages.h"
+#include "qt/move_pictures.h"
 #include "qt/scene_view.h"
 #include "qt/screen_info.h"
 #include "qt/sound_players.h"
 #include "qt/timer_service.h"
 #include "storage/data_folder.h"
-#include "storage/data_paths.h"
 
 namespace {
 
@@ -51,31 +49,6 @@ std::string FindDataFolder()
                                   std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
         lookup);
 #endif
-}
-
-const char* PictureProblem(QImageReader::ImageReaderError error)
-{
-    switch (error) {
-    case QImageReader::FileNotFoundError: return "file inesistente";
-    case QImageReader::DeviceError: return "errore di lettura del file";
-    case QImageReader::UnsupportedFormatError: return "non è un'immagine in un formato conosciuto";
-    case QImageReader::InvalidDataError: return "dati dell'immagine non validi";
-    case QImageReader::UnknownError: break;
-    }
-    return "errore sconosciuto";
-}
-
-// A move picture that cannot be read only leaves its picture element empty: worth a warning,
-// not the end of the game.
-void WarnAboutMovePictures(const std::string& lblDir)
-{
-    for (const std::string_view name : velbrano::MovePictureFiles) {
-        const QString path = QString::fromStdString(velbrano::PicturePath(lblDir, name));
-        QImageReader reader(path);
-        if (reader.read().isNull())
-            std::fprintf(stderr, "velbrano: attenzione: %s: l'immagine non si legge: %s\n",
-                         velbrano::ShownPath(path.toStdString()).c_str(), PictureProblem(reader.error()));
-    }
 }
 
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
@@ -174,7 +147,7 @@ int main(int argc, char* argv[])
     // before any window opens.
     const velbrano::AfterFirstFrame afterFirstFrame(view, [&] {
         sounds.release();
-        WarnAboutMovePictures(game.lblDir());
+        velbrano::WarnAboutMovePictures(game.lblDir());
     });
     QObject::connect(&timers, &velbrano::QtTimerService::ticked, &view, &velbrano::SceneView::tick);
     // Full screen is asked of the platform, which window managers and Wayland compositors

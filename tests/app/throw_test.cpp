@@ -1,12 +1,9 @@
 // A click on a symbol, from the guard to the score, and the timed cycle of throws around it.
+#include "media/sound_table.h"
 #include "support/game_fixture.h"
 
 using namespace velbrano;
 using velbrano::testing::GameTest;
-
-namespace {
-const std::vector<int> kOpening = {14, 23, 24, 25};
-} // namespace
 
 class ThrowTest : public GameTest {
 protected:
@@ -101,7 +98,7 @@ TEST(OpeningSound, TheDrawOfFourChoosesAmongTheFourOpeners)
         f.startUp();
         f.random.pick(r, 4);
         f.game->StartMatch();
-        EXPECT_EQ(f.sounds.played(), std::vector<int>{kOpening[static_cast<std::size_t>(r - 1)]});
+        EXPECT_EQ(f.sounds.played(), std::vector<int>{cue::Openers[static_cast<std::size_t>(r - 1)]});
     }
 }
 
@@ -211,9 +208,9 @@ TEST_F(ThrowTest, DrawsPlayTheSoundOfTheirMove)
     for (int move = 1; move <= 3; ++move) {
         sounds.clear();
         throwMoves(move, std::to_string(move));
-        EXPECT_EQ(sounds.played(), std::vector<int>{19 + move});
+        EXPECT_EQ(sounds.played(), std::vector<int>{cue::DrawnOn(move)});
         nextThrow();
-        EXPECT_EQ(sounds.played(), (std::vector<int>{19 + move, 14}));
+        EXPECT_EQ(sounds.played(), (std::vector<int>{cue::DrawnOn(move), 14}));
     }
 }
 

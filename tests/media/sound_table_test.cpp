@@ -88,7 +88,7 @@ TEST(SoundTable, EveryPlayerHasItsOwnFile)
 {
     ASSERT_EQ(SoundTable.size(), 26u);
     for (int i = 0; i < 26; ++i) {
-        EXPECT_EQ(SoundTable[static_cast<std::size_t>(i)], kSoundFiles[i]) << "player " << i;
+        EXPECT_EQ(SoundTable[static_cast<std::size_t>(i)].file, kSoundFiles[i]) << "player " << i;
         EXPECT_EQ(SoundPath("/base", i), UnderBase("/base", "/Velbrano/Suoni/") + kSoundFiles[i]) << "player " << i;
     }
 }

@@ -73,11 +73,10 @@ pactl load-module module-null-sink sink_name=t norewinds=1 >/dev/null && pactl s
 # reach beyond either alone.
 base="$work/base"
 mkdir -p "$base/Velbrano/Suoni"
-for name in Ding NO01 NO02 NO03 NO04 NO05 NO06 NO07 NO08 NO09 NO10 NO11 NO12 Tic Gioca Sveglia \
-    Vittoria1 Vittoria2 Sconfitta1 Sconfitta2 Forbice Sasso Carta Gioca2 Gioca3 Click; do
+for file in $("$probe" --list); do
     pitch=440
-    [ "$name" = Tic ] && pitch=557
-    sox -n -r 44100 -c 1 -b 16 "$base/Velbrano/Suoni/$name.wav" synth 0.6 sine "$pitch" vol 0.35 pad 0 0.3
+    [ "$file" = Tic.wav ] && pitch=557
+    sox -n -r 44100 -c 1 -b 16 "$base/Velbrano/Suoni/$file" synth 0.6 sine "$pitch" vol 0.35 pad 0 0.3
 done
 
 # play NAME BASE STEPS...: runs the probe on BASE while recording the sink into $work/NAME.wav.

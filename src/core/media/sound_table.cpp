@@ -7,7 +7,7 @@ namespace velbrano {
 
 std::string SoundPath(const std::string& lblDir, int index)
 {
-    return UnderBase(lblDir, kSoundFolder) + std::string(SoundTable.at(static_cast<std::size_t>(index)));
+    return UnderBase(lblDir, kSoundFolder) + std::string(SoundTable.at(static_cast<std::size_t>(index)).file);
 }
 
 std::string PicturePath(const std::string& lblDir, std::string_view name)

@@ -1,11 +1,13 @@
 // Plays cues through the game's own sound players, for the playback test.
 //
 //   sound_probe [--deadline-ms N] <base folder> <step>...
+//   sound_probe --list
 //
 // The players are opened from <base folder> as at start-up, under the game's own names. Each step is either a sound index
 // (played at once) or "+MS" (the next step comes MS milliseconds later). It prints "playing i"
 // and "stopped i" as the effects report them and, at the end, "most at once: N". Exit status:
 // 0 when every sound has finished, 2 when one still plays at the deadline, 1 on bad arguments.
+// --list prints the players' files by index, one a line, and exits.
 
 #include <QCoreApplication>
 #include <QSoundEffect>
@@ -33,6 +35,11 @@ int Usage()
 
 int Run(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const SoundCue& sound : SoundTable)
+            std::printf("%.*s\n", static_cast<int>(sound.file.size()), sound.file.data());
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     NameTheApplication(); // the sound server sees the game, as it would
     std::vector<std::string> args(argv + 1, argv + argc);

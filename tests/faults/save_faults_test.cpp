@@ -21,7 +21,7 @@
 #include "storage/saved_files.h"
 #include "storage/system_error_text.h"
 #include "support/temp_folder.h"
-#include "two_states.h"
+#include "saves_fixture.h"
 
 namespace velbrano {
 namespace {
@@ -31,6 +31,7 @@ using fixture::Names;
 using fixture::ReadBytes;
 using fixture::SavedState;
 using fixture::TempFolder;
+using fixture::Tree;
 using fixture::WriteBytes;
 
 enum class Call { Open, Read, Write, Fsync, Close, Rename, Syncfs };
@@ -154,21 +155,26 @@ std::string StepOf(const std::string& message, const std::string& file, const st
     return step;
 }
 
-// What each fault did, gathered for the table of the proof page (VELBRANO_FAULT_TABLE=<file>).
+// What each fault did, gathered for the table of the proof page (VELBRANO_FAULT_TABLE=<file>):
+// for each path and call, the faults that had the same outcomes, with how often each was tried.
 struct Row {
+    std::vector<std::string> faults;
     int runs = 0;
-    std::set<std::string> seen;
 };
-std::map<std::string, Row>& Table()
+using Outcomes = std::set<std::string>;
+std::map<std::string, std::map<std::string, std::pair<int, Outcomes>>>& Seen()
 {
-    static std::map<std::string, Row> table;
-    return table;
+    static std::map<std::string, std::map<std::string, std::pair<int, Outcomes>>> seen;
+    return seen;
 }
-void Record(const char* path, Call call, const Fault& fault, const std::string& outcome)
+void Record(const char* path, Call call, const Fault& fault, std::string outcome)
 {
-    Row& row = Table()[std::string(path) + " | `" + CallName(call) + "` | " + fault.name];
-    ++row.runs;
-    row.seen.insert(outcome);
+    // The temporary folders differ from run to run.
+    if (const auto in = outcome.find("file temporaneo in "); in != std::string::npos)
+        outcome = outcome.substr(0, in) + "file temporaneo in <cartella>\"";
+    auto& [runs, outcomes] = Seen()[std::string(path) + " | `" + CallName(call) + "`"][fault.name];
+    ++runs;
+    outcomes.insert(outcome);
 }
 
 class TableWriter : public ::testing::Environment {
@@ -179,15 +185,28 @@ public:
         if (!file || !*file)
             return;
         std::ofstream out(file);
-        out << "| Path | Call | Fault | Runs | What the player saw |\n|---|---|---|---|---|\n";
-        for (const auto& [key, row] : Table()) {
-            out << "| " << key << " | " << row.runs << " | ";
-            const char* sep = "";
-            for (const std::string& s : row.seen) {
-                out << sep << s;
-                sep = "; ";
+        out << "| Path | Call | Faults | Runs | What the player saw |\n|---|---|---|---|---|\n";
+        for (const auto& [key, byFault] : Seen()) {
+            std::map<Outcomes, Row> rows;
+            for (const auto& [fault, seen] : byFault) {
+                rows[seen.second].faults.push_back(fault);
+                rows[seen.second].runs += seen.first;
             }
-            out << " |\n";
+            for (const auto& [outcomes, row] : rows) {
+                out << "| " << key << " | ";
+                const char* sep = "";
+                for (const std::string& f : row.faults) {
+                    out << sep << f;
+                    sep = ", ";
+                }
+                out << " | " << row.runs << " | ";
+                sep = "";
+                for (const std::string& o : outcomes) {
+                    out << sep << o;
+                    sep = "; ";
+                }
+                out << " |\n";
+            }
         }
     }
 };
@@ -315,16 +334,6 @@ TEST(SaveFaults, AFaultWhileLoadingNamesTheFileAndChangesNothing)
     });
     EXPECT_GE(injected, 40);
     std::cout << "start-up load: " << injected << " faults injected\n";
-}
-
-std::map<std::string, std::string> Tree(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder))
-        return files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
-    return files;
 }
 
 // An installed data folder and a player's folder that has none yet.

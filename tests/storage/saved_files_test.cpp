@@ -15,6 +15,8 @@
 #include "support/temp_folder.h"
 
 #ifdef _WIN32
+#include <thread>
+
 #include <windows.h>
 #else
 #include <csignal>
@@ -623,34 +625,52 @@ TEST(SavedFiles, APlayerFolderWithAnAccentedNameLoadsAndSaves)
 
 #ifdef _WIN32
 // Another program holding the file open without letting it be deleted (a virus scanner, an
-// editor): the move fails, the old file stays whole, and the message names the file and the
-// system's reason.
-TEST(SavedFiles, ASaveOverAFileHeldOpenLeavesItWholeAndSaysWhy)
+// indexer, an editor) makes the move fail. A hold of a moment is waited out; one that lasts
+// leaves the old file whole, and the message names the file and the system's reason.
+TEST(SavedFiles, ASaveOverAFileHeldOpenWaitsAMomentThenLeavesItWholeAndSaysWhy)
 {
-    DataFolder folder;
-    const std::string old = Crlf({"\"old\""});
-    WriteBytes(folder.history, old);
-    const std::wstring wide = fs::path(folder.temp.path() / "Velbrano" / "Partite.txt").wstring();
-    const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::string message;
-    try {
-        SaveMatchHistory(folder.base, MatchHistory());
-    } catch (const SaveError& e) {
-        EXPECT_EQ(e.file, folder.history);
-        message = e.what();
+    struct Case {
+        const char* name;
+        int heldMilliseconds; // -1: until the save has given up
+    };
+    for (const Case c : {Case{"let go after 200 ms", 200}, Case{"held for good", -1}}) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        const std::string old = Crlf({"\"old\""});
+        WriteBytes(folder.history, old);
+        const std::wstring wide = fs::path(folder.temp.path() / "Velbrano" / "Partite.txt").wstring();
+        const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::thread release;
+        if (c.heldMilliseconds >= 0)
+            release = std::thread([&] {
+                ::Sleep(static_cast<DWORD>(c.heldMilliseconds));
+                ::CloseHandle(held);
+            });
+        std::string message;
+        try {
+            SaveMatchHistory(folder.base, MatchHistory());
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.file, folder.history);
+            message = e.what();
+        }
+        if (release.joinable())
+            release.join();
+        else
+            ::CloseHandle(held);
+
+        if (c.heldMilliseconds >= 0) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
+        } else {
+            const std::string prefix = folder.history + ": non si può salvare: non si può sostituire il file: ";
+            EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+            EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+            EXPECT_EQ(ReadBytes(folder.history), old);
+        }
+        EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
     }
-    ::CloseHandle(held);
-
-    const std::string prefix = folder.history + ": non si può salvare: non si può sostituire il file: ";
-    EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-    EXPECT_GT(message.size(), prefix.size()) << "no reason given";
-    EXPECT_EQ(ReadBytes(folder.history), old);
-    EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
-
-    SaveMatchHistory(folder.base, MatchHistory()); // once it is let go, the save goes through
-    EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
 }
 #else
 // A file-size limit makes the write itself fail, even for root: the disk-full case.

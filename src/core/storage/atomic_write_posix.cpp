@@ -15,6 +15,7 @@
 #include "storage/data_paths.h"
 #include "storage/file_calls.h"
 #include "storage/system_error_text.h"
+#include "temporary_name.h"
 
 namespace velbrano {
 
@@ -98,27 +99,6 @@ std::string FollowLinks(const std::string& path)
     ThrowSaveError(path, "il collegamento simbolico non si può seguire", ELOOP);
 }
 
-// ".<name>.<pid>.<serial>.tmp": the temporary files of one file.
-bool IsTemporaryOf(const std::string& entry, const std::string& name, pid_t& pid)
-{
-    const std::string head = "." + name + ".";
-    const std::string tail = ".tmp";
-    if (entry.size() <= head.size() + tail.size() || entry.rfind(head, 0) != 0 ||
-        entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-        return false;
-    const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
-    const auto dot = middle.find('.');
-    if (dot == 0 || dot == std::string::npos)
-        return false;
-    pid = 0;
-    for (std::size_t i = 0; i < dot; ++i) {
-        if (middle[i] < '0' || middle[i] > '9' || pid > 100000000)
-            return false;
-        pid = pid * 10 + (middle[i] - '0');
-    }
-    return pid > 0;
-}
-
 // A save killed before its rename leaves its temporary file behind. Those of processes that
 // no longer exist are removed, so they do not pile up; another running game's are left alone.
 // Nothing here can fail the save.
@@ -126,10 +106,10 @@ void RemoveTemporaryFilesOfEndedProcesses(const std::string& folder, const std::
 {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        pid_t pid = 0;
-        if (!IsTemporaryOf(it->path().filename().string(), name, pid) || pid == ::getpid())
+        const auto owner = TemporaryFileOwner(it->path().filename().string(), name);
+        if (!owner || *owner == 0 || *owner == static_cast<unsigned long>(::getpid()))
             continue;
-        if (::kill(pid, 0) != 0 && errno == ESRCH)
+        if (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH)
             ::unlink(it->path().c_str());
     }
 }
@@ -161,14 +141,12 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
         folder = ".";
     const std::string name = target.filename().string();
     RemoveTemporaryFilesOfEndedProcesses(folder, name);
-    const std::string stem = (fs::path(folder) / ("." + name)).string() + "." +
-                             std::to_string(::getpid()) + ".";
 
     // A name of our own: O_EXCL refuses one left behind by a crash or taken by another save.
     std::optional<TempFile> temp;
     static unsigned serial = 0;
     for (int attempt = 0;; ++attempt) {
-        std::string tempName = stem + std::to_string(serial++) + ".tmp";
+        std::string tempName = (fs::path(folder) / TemporaryName(name, ::getpid(), serial++)).string();
         const int fd = OpenRetrying(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp.emplace(std::move(tempName));
@@ -240,7 +218,10 @@ void FlushFileSystem(const std::string& folder)
     const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         ThrowSaveError(folder, "non si può aprire per fissarla sul disco", errno);
-    const int synced = Calls().syncfs(fd);
+    int synced = -1;
+    do
+        synced = Calls().syncfs(fd);
+    while (synced != 0 && errno == EINTR);
     const int err = errno;
     Calls().close(fd);
     if (synced != 0)

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "storage/native_path.h"
+#include "temporary_name.h"
 
 namespace velbrano {
 
@@ -84,6 +85,55 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
+namespace fs = std::filesystem;
+
+bool ProcessHasEnded(DWORD process)
+{
+    const HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!handle)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool ended = ::GetExitCodeProcess(handle, &code) && code != STILL_ACTIVE;
+    ::CloseHandle(handle);
+    return ended;
+}
+
+// A save stopped before its move leaves its temporary file behind. Those of processes that
+// have ended are removed, so they do not pile up; another running game's are left alone.
+// Nothing here can fail the save.
+void RemoveTemporaryFilesOfEndedProcesses(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto owner = TemporaryFileOwner(Utf8FromPath(it->path().filename()), name);
+        if (owner && *owner != ::GetCurrentProcessId() &&
+            ProcessHasEnded(static_cast<DWORD>(*owner)))
+            ::DeleteFileW(it->path().c_str());
+    }
+}
+
+// An antivirus or an indexer often opens a fresh file for a moment, and the move then fails
+// with a sharing violation or access denied: it is tried again for about a second, as mature
+// Windows tools do. Returns 0, or the error of the last try.
+constexpr ULONGLONG kReplaceRetryMilliseconds = 1000;
+DWORD ReplaceRetrying(const std::wstring& from, const std::wstring& to)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    DWORD pause = 5;
+    for (;;) {
+        // WRITE_THROUGH: returns only once the move is on disk.
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD err = ::GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ||
+                          err == ERROR_LOCK_VIOLATION;
+        if (!held || ::GetTickCount64() - start >= kReplaceRetryMilliseconds)
+            return err;
+        ::Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 50);
+    }
+}
+
 } // namespace
 
 // Every path goes through the wide API, so a folder named in any script is reached. The new
@@ -92,23 +142,22 @@ private:
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::function<void()>& beforeRename)
 {
-    namespace fs = std::filesystem;
     const fs::path target = PathFromUtf8(path);
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = L".";
-    const std::wstring stem = (folder / (L"." + target.filename().wstring())).wstring() + L"." +
-                              std::to_wstring(::GetCurrentProcessId()) + L".";
+    const std::string name = Utf8FromPath(target.filename());
+    RemoveTemporaryFilesOfEndedProcesses(folder, name);
 
     // A name of our own: CREATE_NEW refuses one left behind by a crash or taken by another save.
     TempFile temp;
     static unsigned serial = 0;
     for (int attempt = 0;; ++attempt) {
-        std::wstring name = stem + std::to_wstring(serial++) + L".tmp";
-        const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        std::wstring tempName = (folder / PathFromUtf8(TemporaryName(name, ::GetCurrentProcessId(), serial++))).wstring();
+        const HANDLE handle = ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            temp.take(std::move(name), handle);
+            temp.take(std::move(tempName), handle);
             break;
         }
         const DWORD err = ::GetLastError();
@@ -132,10 +181,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     if (beforeRename)
         beforeRename(); // an exception here leaves the old file; TempFile removes the new one
 
-    // WRITE_THROUGH: returns only once the move is on disk.
-    if (!::MoveFileExW(temp.path().c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ThrowSystemError(path, "non si può sostituire il file", ::GetLastError());
+    if (const DWORD err = ReplaceRetrying(temp.path(), target.wstring()))
+        ThrowSystemError(path, "non si può sostituire il file", err);
     temp.release();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -100,6 +101,35 @@ std::chrono::microseconds TimeOfAPair(const std::string& base)
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 10;
 }
 
+// Kills a save of the pair `kills` times: killOne starts a process that saves the pair over and
+// over, alternating the two states, and kills it after the delay given. Checks every kill.
+void KillSaves(int kills, const char* what,
+               const std::function<void(const std::string& base, const SavedState& a, const SavedState& b,
+                                        std::chrono::microseconds delay)>& killOne)
+{
+    const SavedState a = fixture::StateA();
+    const SavedState b = fixture::StateB();
+    TempFolder temp;
+    const std::string base = temp.str();
+    fs::create_directories(temp.path() / "Velbrano");
+    const auto pair = TimeOfAPair(base);
+    std::mt19937 random(24);
+    std::uniform_int_distribution<long> delay(0, 3 * pair.count());
+
+    Tally tally;
+    while (tally.kills < kills) {
+        killOne(base, a, b, std::chrono::microseconds(delay(random)));
+        CheckAfterKill(base, a, b, tally);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    Report(what, tally);
+    EXPECT_EQ(tally.kills, kills);
+    EXPECT_LE(tally.mostTemporaryFiles, 2);
+    fixture::SavePair(base, a); // the next save clears what the killed ones left
+    EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
+}
+
 #ifndef _WIN32
 
 // The child saves until it is killed; it never returns into the tests.
@@ -131,31 +161,15 @@ bool KillAfter(pid_t pid, std::chrono::microseconds delay)
 
 TEST(KilledSaves, AThousandKillsAtTheEndOfAMatchLeaveEachFileWhole)
 {
-    const SavedState a = fixture::StateA();
-    const SavedState b = fixture::StateB();
-    TempFolder temp;
-    const std::string base = temp.str();
-    fs::create_directories(temp.path() / "Velbrano");
-    const auto pair = TimeOfAPair(base);
-    std::mt19937 random(24);
-    std::uniform_int_distribution<long> delay(0, 3 * pair.count());
-
-    Tally tally;
-    while (tally.kills < 1000) {
+    KillSaves(1000, "end of a match (SIGKILL)",
+              [](const std::string& base, const SavedState& a, const SavedState& b, std::chrono::microseconds delay) {
         const pid_t pid = Start([&] {
             for (unsigned i = 0;; ++i)
                 fixture::SavePair(base, i % 2 ? a : b);
         });
         ASSERT_GT(pid, 0);
-        KillAfter(pid, std::chrono::microseconds(delay(random)));
-        CheckAfterKill(base, a, b, tally);
-        if (::testing::Test::HasFailure())
-            break;
-    }
-    Report("end of a match (SIGKILL)", tally);
-    EXPECT_LE(tally.mostTemporaryFiles, 2);
-    fixture::SavePair(base, a); // the next save clears what the killed ones left
-    EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
+        KillAfter(pid, delay);
+    });
 }
 
 TEST(KilledSaves, ThreeHundredKillsDuringTheFirstRunsCopyLeaveNothingHalfDone)
@@ -225,26 +239,18 @@ std::wstring Wide(const std::string& utf8)
     return PathFromUtf8(utf8).wstring();
 }
 
+// The saving process is tests/faults/save_loop, beside this program: Windows cannot fork.
 TEST(KilledSaves, TwoHundredTerminatedSavesLeaveEachFileWhole)
 {
-    const SavedState a = fixture::StateA();
-    const SavedState b = fixture::StateB();
-    TempFolder temp;
-    const std::string base = temp.str();
-    fs::create_directories(temp.path() / "Velbrano");
-    const auto pair = TimeOfAPair(base);
-    std::mt19937 random(24);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(3, 3 * pair.count() / 1000));
-
     wchar_t self[MAX_PATH];
     ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     const fs::path driver = fs::path(self).parent_path() / L"save_loop.exe";
     ASSERT_TRUE(fs::exists(driver)) << driver.string();
-
-    Tally tally;
-    while (tally.kills < 200) {
+    int started = 0;
+    KillSaves(200, "end of a match (TerminateProcess)",
+              [&](const std::string& base, const SavedState&, const SavedState&, std::chrono::microseconds delay) {
         const std::string event = "VelbranoSaveLoop" + std::to_string(::GetCurrentProcessId()) + "." +
-                                  std::to_string(tally.kills);
+                                  std::to_string(started++);
         const HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
         ASSERT_NE(ready, nullptr);
         std::wstring command = L"\"" + driver.wstring() + L"\" \"" + Wide(base) + L"\" " + Wide(event);
@@ -254,9 +260,8 @@ TEST(KilledSaves, TwoHundredTerminatedSavesLeaveEachFileWhole)
         ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                      nullptr, &startup, &process));
         const HANDLE both[2] = {ready, process.hProcess};
-        const DWORD woke = ::WaitForMultipleObjects(2, both, FALSE, 60000);
-        EXPECT_EQ(woke, WAIT_OBJECT_0) << "the saving process did not start";
-        ::Sleep(static_cast<DWORD>(delay(random)));
+        EXPECT_EQ(::WaitForMultipleObjects(2, both, FALSE, 60000), WAIT_OBJECT_0) << "the saving process did not start";
+        ::Sleep(static_cast<DWORD>((delay.count() + 500) / 1000));
         ::TerminateProcess(process.hProcess, 9);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
@@ -265,14 +270,7 @@ TEST(KilledSaves, TwoHundredTerminatedSavesLeaveEachFileWhole)
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
         ::CloseHandle(ready);
-        CheckAfterKill(base, a, b, tally);
-        if (::testing::Test::HasFailure())
-            break;
-    }
-    Report("end of a match (TerminateProcess)", tally);
-    EXPECT_LE(tally.mostTemporaryFiles, 2);
-    fixture::SavePair(base, a);
-    EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
+    });
 }
 
 #endif

@@ -7,14 +7,16 @@ namespace {
 
 // A kill or a failed call shows what a process leaves in its folder, not what the disk keeps
 // after a power cut, so these tests work in memory where a memory file system is mounted: on
-// a shared machine every fsync would otherwise wait for everybody else's writes.
+// a shared machine every fsync would otherwise wait for everybody else's writes. A TMPDIR
+// given by whoever runs them is kept (TMPDIR=/var/tmp runs them on the disk).
 class MemoryFolders : public ::testing::Environment {
 public:
     void SetUp() override
     {
 #ifdef __linux__
         std::error_code ec;
-        if (std::filesystem::is_directory("/dev/shm", ec))
+        const char* given = std::getenv("TMPDIR");
+        if ((!given || !*given) && std::filesystem::is_directory("/dev/shm", ec))
             ::setenv("TMPDIR", "/dev/shm", 1);
 #endif
     }

@@ -171,7 +171,7 @@ void Record(const char* path, Call call, const Fault& fault, std::string outcome
 {
     // The temporary folders differ from run to run.
     if (const auto in = outcome.find("file temporaneo in "); in != std::string::npos)
-        outcome = outcome.substr(0, in) + "file temporaneo in <cartella>\"";
+        outcome = outcome.substr(0, in) + "file temporaneo in …\"";
     auto& [runs, outcomes] = Seen()[std::string(path) + " | `" + CallName(call) + "`"][fault.name];
     ++runs;
     outcomes.insert(outcome);

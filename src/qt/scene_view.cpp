@@ -21,7 +21,6 @@ namespace velbrano {
 
 namespace {
 
-constexpr float kTwipsPerPixel = 15.0f;
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 

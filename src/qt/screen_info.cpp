@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "window/scene.h"
+
 namespace velbrano {
 
 namespace {
@@ -16,8 +18,8 @@ QSize ScreenSize()
 
 } // namespace
 
-float QtScreenInfo::widthTwips() { return static_cast<float>(ScreenSize().width()) * 15.0f; }
+float QtScreenInfo::widthTwips() { return static_cast<float>(ScreenSize().width()) * kTwipsPerPixel; }
 
-float QtScreenInfo::heightTwips() { return static_cast<float>(ScreenSize().height()) * 15.0f; }
+float QtScreenInfo::heightTwips() { return static_cast<float>(ScreenSize().height()) * kTwipsPerPixel; }
 
 } // namespace velbrano

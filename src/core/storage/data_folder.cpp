@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kProbedName = "Partite.txt";
-constexpr const char* kModelName = "MemoriaVelbrano.txt";
-constexpr const char* kSoundFolderName = "Suoni";
-constexpr const char* kPictureFolderName = "Immagini";
-
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -101,8 +96,8 @@ void CopyMedia(const fs::path& from, const fs::path& to)
 // files are each flushed as they are written.
 void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBase)
 {
-    const fs::path from = PathFromUtf8(found) / "Velbrano";
-    const fs::path to = PathFromUtf8(playerBase) / "Velbrano";
+    const fs::path from = PathFromUtf8(found) / kDataFolderName;
+    const fs::path to = PathFromUtf8(playerBase) / kDataFolderName;
     CreateFolder(to);
     std::error_code ec;
     for (const char* media : {kSoundFolderName, kPictureFolderName}) {
@@ -112,7 +107,7 @@ void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBa
     }
     FlushFileSystem(Utf8FromPath(to));
     CopyFileIfAbsent(from / kModelName, to / kModelName);
-    CopyFileIfAbsent(from / kProbedName, to / kProbedName);
+    CopyFileIfAbsent(from / kHistoryName, to / kHistoryName);
 }
 
 } // namespace
@@ -151,7 +146,7 @@ const std::vector<Candidate>& WindowsCandidates()
         };
         std::vector<Candidate> list;
         for (const char* base : bases)
-            list.push_back({std::string(base) + "Velbrano\\Partite.txt", base});
+            list.push_back({std::string(base) + kDataFolderName + "\\" + kHistoryName, base});
         return list;
     }();
     return candidates;
@@ -162,7 +157,7 @@ std::string LocateDataFolder(const std::vector<Candidate>& candidates, FileLooku
 {
     std::string base = initial;
     for (const Candidate& c : candidates) {
-        if (lookup.storedName(c.probePath) == std::optional<std::string>(kProbedName))
+        if (lookup.storedName(c.probePath) == std::optional<std::string>(kHistoryName))
             base = c.base;
     }
     return base;
@@ -188,7 +183,7 @@ LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDa
     if (!folders.playerBase.empty())
         bases.push_back(folders.playerBase);
     for (const std::string& base : bases)
-        folders.candidates.push_back({base + "Velbrano/Partite.txt", base});
+        folders.candidates.push_back({base + kDataFolderName + "/" + kHistoryName, base});
     return folders;
 }
 
@@ -204,7 +199,7 @@ std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
     if (found == folders.playerBase)
         return found;
     if (folders.playerBase.empty())
-        throw SaveError(found + "Velbrano",
+        throw SaveError(found + kDataFolderName,
                         "manca una cartella del giocatore dove tenere ciò che Velbrano impara "
                         "(né XDG_DATA_HOME né HOME è un percorso assoluto)");
 
@@ -227,7 +222,7 @@ bool CanWriteFolder(const std::string& folder)
             return false;
     }
     fs::remove(trial, ec);
-    for (const char* name : {kProbedName, kModelName}) {
+    for (const char* name : {kHistoryName, kModelName}) {
         const fs::path file = dir / name;
         if (!fs::exists(fs::symlink_status(file, ec)))
             continue;
@@ -245,10 +240,10 @@ std::string PrepareWindowsDataFolder(const std::vector<Candidate>& candidates, c
 {
     const std::string found = LocateDataFolder(candidates, lookup, kWindowsInitialBase);
     // None found: the initial base stays, and loading names the file that is missing.
-    if (found == kWindowsInitialBase || canWrite(found + "Velbrano"))
+    if (found == kWindowsInitialBase || canWrite(found + kDataFolderName))
         return found;
     if (playerBase.empty())
-        throw SaveError(found + "Velbrano", "la cartella non si può scrivere e manca una cartella del "
+        throw SaveError(found + kDataFolderName, "la cartella non si può scrivere e manca una cartella del "
                                             "giocatore dove tenere ciò che Velbrano impara (APPDATA)");
     CopyIntoPlayersFolder(found, playerBase);
     return playerBase;

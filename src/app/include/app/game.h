@@ -91,6 +91,9 @@ private:
     MatchState m_state;
     OpponentModel m_model;
     MatchHistory m_history;
+    // The base folder that holds Velbrano/ (the design's "lblDir"). Its first value is the design's
+    // default, "Program Files" in Italian Windows; StartUp replaces it with the folder found, on
+    // every system, before anything reads it.
     std::string m_lblDir = "C:\\Programmi";
 };
 

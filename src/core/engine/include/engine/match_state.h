@@ -14,22 +14,23 @@ struct CycleTimer {
 
 // The running match and its latest and previous throw. Every field holds the text the game
 // shows, compares and counts with: numbers as decimal text, moves "1".."3", outcomes "V"/"P"/"S".
+// The names are the design's (docs/glossary.md): H the human, PC/Pc the computer, Vecchio previous.
 struct MatchState {
-    std::string GiocaH = "No";          // "Sì" while a throw is open
+    std::string GiocaH = "No";          // "Sì" while a throw is open ("the human plays")
     std::string lblGiocoH;              // human's move of the latest resolved throw
     std::string lblGiocoPC;             // computer's move of the latest resolved throw
     std::string lblEsito;               // outcome letter of the latest throw
-    std::string lblGiocoHVecchio;       // copies of the previous throw, read by the model
-    std::string lblGiocoPCVecchio;
-    std::string lblEsitoVecchio;        // empty: no throw of this match resolved yet
-    std::string lblVolte = "1";
-    std::string lblPuntiH = "9";        // never used as is: every match starts at "0"
-    std::string lblPuntiPc = "0";
+    std::string lblGiocoHVecchio;       // the previous throw's human move, read by the model
+    std::string lblGiocoPCVecchio;      // the previous throw's computer move, read by the model
+    std::string lblEsitoVecchio;        // the previous outcome; empty: none in this match yet
+    std::string lblVolte = "1";         // the model's sub-state ("times"); "1" after every throw
+    std::string lblPuntiH = "9";        // the human's points; never used as is: a match starts at "0"
+    std::string lblPuntiPc = "0";       // the computer's points
     std::string lblVittoria = "H";      // "H" or "Pc", winner of the match just ended
     std::string lblTempo = "4";         // countdown of the open throw
-    CycleTimer TmrGioca{1500, false};
-    CycleTimer TmrTempo{1000, false};
-    CycleTimer TmrRiprendi{1200, false};
+    CycleTimer TmrGioca{1500, false};   // the pause after a resolved throw, then the next opens
+    CycleTimer TmrTempo{1000, false};   // the countdown's tick while a throw is open
+    CycleTimer TmrRiprendi{1200, false}; // the pause after a throw ran out ("resume")
 
     CycleTimer& timer(TimerId id);
     bool operator==(const MatchState&) const = default;

@@ -16,18 +16,19 @@ struct ModelCell {
     bool operator==(const ModelCell&) const = default;
 };
 
-// What the opponent has learned of the human, and the working of its latest choice.
+// What the opponent has learned of the human, and the working of its latest choice. The names
+// are the design's (docs/glossary.md).
 struct OpponentModel {
     OpponentModel(); // the design values
-    Indexed<ModelCell, 3> lblIniziali;   // how often the human played move k
+    Indexed<ModelCell, 3> lblIniziali;   // how often the human played move k ("initial" counts)
     Indexed<ModelCell, 27> lblStato;     // transition counters, nine groups of ">", "=", "<"
     Indexed<ModelCell, 9> lblGruppo;     // group markers "V","2","3","P","5","6","S","8","9"
-    Indexed<std::string, 3> lblProvv;    // working copy of the counters of the latest choice
-    std::string lblTotaleStato = "6";
-    std::string lblNCas;
-    std::string lblSceltaFinale;
-    std::string lblPrevista;
-    std::string lblGiocaPC;
+    Indexed<std::string, 3> lblProvv;    // working ("provisional") copy of the counters drawn from
+    std::string lblTotaleStato = "6";    // the sum of the working counters: the draw's range
+    std::string lblNCas;                 // the draw, 1..lblTotaleStato ("random number")
+    std::string lblSceltaFinale;         // the relation drawn, ">", "=" or "<" ("final choice")
+    std::string lblPrevista;             // the human's move the model predicts ("foreseen")
+    std::string lblGiocaPC;              // the computer's move: the one beating the prediction
     bool operator==(const OpponentModel&) const = default;
 };
 

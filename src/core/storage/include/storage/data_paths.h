@@ -21,9 +21,22 @@ std::string UnderBase(const std::string& lblDir, std::string_view literal);
 // network share's path are kept.
 std::string ShownPath(std::string_view path);
 
+// The names of the data folder and of what it holds: the match history ("matches"), the
+// opponent model ("Velbrano's memory"), the sounds and the pictures.
+inline constexpr const char* kDataFolderName = "Velbrano";
+inline constexpr const char* kHistoryName = "Partite.txt";
+inline constexpr const char* kModelName = "MemoriaVelbrano.txt";
+inline constexpr const char* kSoundFolderName = "Suoni";
+inline constexpr const char* kPictureFolderName = "Immagini";
+
+// The same, as literals for UnderBase.
 inline constexpr std::string_view kHistoryFile = "/Velbrano/Partite.txt";
 inline constexpr std::string_view kModelFile = "/Velbrano/MemoriaVelbrano.txt";
 inline constexpr std::string_view kSoundFolder = "/Velbrano/Suoni/";
 inline constexpr std::string_view kPictureFolder = "/Velbrano/Immagini/";
+static_assert(kHistoryFile.substr(1, 8) == kDataFolderName && kHistoryFile.substr(10) == kHistoryName);
+static_assert(kModelFile.substr(1, 8) == kDataFolderName && kModelFile.substr(10) == kModelName);
+static_assert(kSoundFolder.substr(1, 8) == kDataFolderName && kSoundFolder.substr(10, 5) == kSoundFolderName);
+static_assert(kPictureFolder.substr(1, 8) == kDataFolderName && kPictureFolder.substr(10, 8) == kPictureFolderName);
 
 } // namespace velbrano

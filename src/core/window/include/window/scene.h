@@ -17,6 +17,9 @@ namespace velbrano {
 inline constexpr float kDesignWidth = 15360;
 inline constexpr float kDesignHeight = 11520;
 
+// A pixel is 15 twips (96 dots per inch): the window is drawn, and the screen measured, at that.
+inline constexpr float kTwipsPerPixel = 15.0f;
+
 enum class ElementKind { Label, Picture, Shape, Button, Panel };
 enum class ShapeForm { Rectangle, Circle };
 

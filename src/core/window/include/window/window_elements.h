@@ -4,18 +4,30 @@
 namespace velbrano {
 
 // Handles on the elements of the main window, set as the design scene is built. Members carry
-// the design's names; the captions lblScritteVarie(31..50) are named by what each one is.
+// the design's names (docs/glossary.md); the captions lblScritteVarie(31..50) are named by what
+// each one is.
 struct WindowElements {
     // The play box.
-    ElementId ImgH, ImgPC, ImgTempo, ImgVelbrano;
-    ElementId lblPuntiH, lblPuntiPc, lblPartiteVinteH, lblPartiteVintePc;
-    ElementId lblGo, cmdIniziaPartita;
-    ElementArray<1, 3> ImgSimbolo, lblClicca, ShpTempo;
+    ElementId ImgH, ImgPC;               // the pictures of the latest throw's moves
+    ElementId ImgTempo;                  // the alarm clock of a throw that ran out
+    ElementId ImgVelbrano;               // the portrait, until the first match
+    ElementId lblPuntiH, lblPuntiPc;     // the points of the match
+    ElementId lblPartiteVinteH, lblPartiteVintePc; // the matches won
+    ElementId lblGo;                     // the status line: "Gioca!", "Hai vinto!", ...
+    ElementId cmdIniziaPartita;          // the button "Inizia Partita!"
+    ElementArray<1, 3> ImgSimbolo;       // the symbols scissors, rock, paper
+    ElementArray<1, 3> lblClicca;        // the click targets over the symbols
+    ElementArray<1, 3> ShpTempo;         // the countdown's circles, (1) the rightmost
 
-    // The history chart and the title banner; ShpVari(23) is the play box, (24) the rules box.
-    ElementArray<0, 25> ShpVari;
-    ElementArray<1, 20> ShpVittorie, lblIsto, lblGiocate;
-    ElementId lblApriMemoria, lblEsc, ImgVari, Shape5;
+    // The history chart and the title banner.
+    ElementArray<0, 25> ShpVari;         // shapes: (0, 1) the chart's halves, (2..21) its grid,
+                                         // (22) the banner, (23) the play box, (24, 25) the rules box
+    ElementArray<1, 20> ShpVittorie;     // the chart's markers, one a match
+    ElementArray<1, 20> lblIsto;         // the chart's y-axis labels, "+1".."+10", "-1".."-10"
+    ElementArray<1, 20> lblGiocate;      // the chart's x-axis labels: the match numbers
+    ElementId lblApriMemoria;            // the invisible corner cell that opens the test panel
+    ElementId lblEsc;                    // "Esc": ends the program
+    ElementId ImgVari, Shape5;           // the banner's title picture; the box behind "Esc"
 
     struct ScritteVarie {
         ElementId vittoriePc;         // (31) "Vittorie", shown after a computer win
@@ -30,8 +42,9 @@ struct WindowElements {
         ElementId panelTitle;         // (50) the test panel's title
     } lblScritteVarie;
 
-    // The test panel FraNascosta and its contents.
-    ElementId FraNascosta, cmdOk;
+    // The test panel FraNascosta ("hidden frame") and its contents, which show the fields of the
+    // same names of the match state and the opponent model.
+    ElementId FraNascosta, cmdOk;        // the panel; its "Ok!" button, which closes it
     ElementId lblGiocoPCVecchio, lblGiocoPC, lblGiocaPC;
     ElementId lblGiocoHVecchio, lblGiocoH, lblPrevista;
     ElementId lblEsitoVecchio, lblEsito, lblSceltaFinale;

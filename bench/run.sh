@@ -7,7 +7,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing libbenchmark-dev libx11-dev libxdamage-dev
 
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_BENCH=ON -DVELBRANO_BUILD_TESTS=OFF
+cmake -S "$root" --preset bench
 cmake --build "$build" -j "$(nproc)"
 
 echo "== The core alone"

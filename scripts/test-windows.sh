@@ -28,9 +28,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$build/googletest-build" >/dev/null
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON -DVELBRANO_ASSERTIONS=ON \
-    -DGTest_DIR="$gtest/lib/cmake/GTest"
+cmake -S "$root" --preset windows-core
 cmake --build "$build" -j "$(nproc)"
 
 # A prefix made before the tests start, so that parallel tests do not race to make it.

@@ -9,8 +9,7 @@ velbrano_install_missing libgtest-dev xvfb xauth xdotool x11-utils imagemagick p
     debhelper dpkg-dev lintian appstream desktop-file-utils mmdebstrap
 
 build="$root/build-tests"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=ON \
-      -DVELBRANO_ASSERTIONS=ON
+cmake -S "$root" --preset tests
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 exec ctest --output-on-failure --timeout 600

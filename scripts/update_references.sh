@@ -8,7 +8,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing
 
 build="$root/build-tests"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=ON >/dev/null
+cmake -S "$root" --preset tests >/dev/null
 cmake --build "$build" -j "$(nproc)" --target program_tests
 
 filter='States/ReferenceScreens.*'

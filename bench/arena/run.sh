@@ -9,7 +9,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing gnuplot-nox
 
 build="$root/build-arena"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" --preset arena >/dev/null
 cmake --build "$build" --target arena arena_humans
 out="$build/arena-out"
 mkdir -p "$out"

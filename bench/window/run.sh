@@ -13,8 +13,7 @@
 #     --only LIST    comma-separated subset of startup,click,idle,memory (default all)
 #
 # Builds nothing: build first with
-#   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELBRANO_BUILD_BENCH=ON \
-#         -DVELBRANO_BUILD_TESTS=OFF && cmake --build build-bench
+#   cmake --preset bench && cmake --build --preset bench
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -29,42 +29,42 @@ TEST_F(MatchEndTest, AHumanWinIsAnnouncedCountedAndCharted)
     game->history().lblPartiteVinteH = "9";
     endMatch(1, 10, 0);
     EXPECT_EQ(game->history().lblPartiteVinteH, "10");
-    EXPECT_EQ(scene()("lblPartiteVinteH").text, "10");
-    EXPECT_EQ(scene()("lblGo").text, "Hai vinto!");
-    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblPartiteVinteH").back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblPartiteVintePc").back, colors::LightYellow);
-    EXPECT_TRUE(shown("lblScritteVarie", 32));
-    EXPECT_FALSE(shown("lblScritteVarie", 31));
-    EXPECT_TRUE(shown("lblPartiteVinteH") && shown("lblPartiteVintePc") && shown("lblGo"));
-    EXPECT_TRUE(shown("cmdIniziaPartita"));
+    EXPECT_EQ(scene()[w().lblPartiteVinteH].text, "10");
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai vinto!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblPartiteVinteH].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblPartiteVintePc].back, colors::LightYellow);
+    EXPECT_TRUE(shown(w().lblScritteVarie.vittorieH));
+    EXPECT_FALSE(shown(w().lblScritteVarie.vittoriePc));
+    EXPECT_TRUE(shown(w().lblPartiteVinteH) && shown(w().lblPartiteVintePc) && shown(w().lblGo));
+    EXPECT_TRUE(shown(w().cmdIniziaPartita));
 
     const HistoryEntry& entry = game->history().entries(1);
     EXPECT_TRUE(entry.visible);
     EXPECT_EQ(entry.lblPosizione, "10");
     EXPECT_EQ(entry.top, 525.0f);
     EXPECT_EQ(entry.colour, 0x00C000);
-    EXPECT_TRUE(shown("ShpVittorie", 1));
-    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerGreen);
-    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 525.0f);
+    EXPECT_TRUE(shown(w().ShpVittorie(1)));
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].fill, colors::MarkerGreen);
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, 525.0f);
 }
 
 TEST_F(MatchEndTest, AComputerWinByOneIsARedMarkerJustBelowTheAxis)
 {
     endMatch(1, 9, 10);
-    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
-    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
-    EXPECT_EQ(scene()("lblPartiteVintePc").back, colors::LightRed);
-    EXPECT_EQ(scene()("lblPartiteVinteH").back, colors::LightYellow);
-    EXPECT_TRUE(shown("lblScritteVarie", 31));
-    EXPECT_FALSE(shown("lblScritteVarie", 32));
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai perso!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblPartiteVintePc].back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblPartiteVinteH].back, colors::LightYellow);
+    EXPECT_TRUE(shown(w().lblScritteVarie.vittoriePc));
+    EXPECT_FALSE(shown(w().lblScritteVarie.vittorieH));
     EXPECT_EQ(game->history().lblPartiteVintePc, "1");
     const HistoryEntry& entry = game->history().entries(1);
     EXPECT_EQ(entry.lblPosizione, "-1");
     EXPECT_EQ(entry.top, 3675.0f);
     EXPECT_EQ(entry.colour, 0x0000FF);
-    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerRed); // green at design
-    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 3675.0f);
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].fill, colors::MarkerRed); // green at design
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, 3675.0f);
 }
 
 TEST(HistoryRow, TwentyRowsAndNoneForZero)
@@ -107,9 +107,9 @@ TEST_F(MatchEndTest, TheCountersColoursFollowTheLatestWinner)
     int n = 0;
     for (const End& e : ends) {
         endMatch(++n, e.human, e.computer);
-        EXPECT_EQ(scene()("lblPartiteVinteH").back, e.humanBack) << "match " << n;
-        EXPECT_EQ(scene()("lblPartiteVintePc").back, e.computerBack) << "match " << n;
-        EXPECT_EQ(scene()("lblGo").back, e.announcementBack) << "match " << n;
+        EXPECT_EQ(scene()[w().lblPartiteVinteH].back, e.humanBack) << "match " << n;
+        EXPECT_EQ(scene()[w().lblPartiteVintePc].back, e.computerBack) << "match " << n;
+        EXPECT_EQ(scene()[w().lblGo].back, e.announcementBack) << "match " << n;
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(MatchEndTest, TheChartScrollsFromTheTwentyFirstMatch)
     for (int n = 22; n <= 25; ++n)
         endMatch(n, 10, 0);
     for (int k = 1; k <= 20; ++k)
-        EXPECT_EQ(scene()("lblGiocate", k).text, std::to_string(k + 5));
+        EXPECT_EQ(scene()[w().lblGiocate(k)].text, std::to_string(k + 5));
 }
 
 TEST_F(MatchEndTest, ScrollingCopiesNoVisibleFlags)
@@ -190,9 +190,9 @@ TEST_F(MatchEndTest, TheEndOfAMatchWritesWhatItChangedInBothFiles)
     nextThrow();
     throwMoves(2, "1", 1, 2); // rock again after a won throw on scissors, ">": the tenth
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 16}));
-    EXPECT_TRUE(shown("lblScritteVarie", 32)); // the human's "Vittorie", hidden since the start
-    EXPECT_FALSE(shown("lblScritteVarie", 31));
-    EXPECT_EQ(scene()("lblPuntiH").text, "10");
+    EXPECT_TRUE(shown(w().lblScritteVarie.vittorieH)); // the human's "Vittorie", hidden since the start
+    EXPECT_FALSE(shown(w().lblScritteVarie.vittoriePc));
+    EXPECT_EQ(scene()[w().lblPuntiH].text, "10");
 
     std::string history = "\"1\"\r\n#TRUE#\r\n\"10\"\r\n49152\r\n\"1\"\r\n";
     for (int k = 2; k <= 20; ++k) {
@@ -218,7 +218,7 @@ TEST_F(MatchEndTest, AFailedSaveIsReportedAndTheGameDoesNotCarryOn)
     std::filesystem::remove_all(folder.path() / "Velbrano");
     std::ofstream(folder.path() / "Velbrano") << "a file where the folder should be";
     EXPECT_THROW(endMatch(1, 10, 6), SaveError);
-    EXPECT_FALSE(shown("cmdIniziaPartita"));
+    EXPECT_FALSE(shown(w().cmdIniziaPartita));
     EXPECT_EQ(savedFiles().history, "");
 }
 
@@ -243,12 +243,12 @@ TEST_F(MatchEndTest, AFailedSaveLeavesTheResultOnScreenAndNoNewMatch)
         std::filesystem::create_directories(blocked / "a folder where the file should be");
 
         EXPECT_THROW(endMatch(1, 6, 10), SaveError);
-        EXPECT_EQ(scene()("lblPuntiPc").text, "10");
-        EXPECT_EQ(scene()("lblPartiteVintePc").text, game->history().lblPartiteVintePc);
+        EXPECT_EQ(scene()[w().lblPuntiPc].text, "10");
+        EXPECT_EQ(scene()[w().lblPartiteVintePc].text, game->history().lblPartiteVintePc);
         EXPECT_NE(game->history().lblPartiteVintePc, "0");
-        EXPECT_TRUE(shown("ShpVittorie", 1));
-        EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
-        EXPECT_FALSE(shown("cmdIniziaPartita"));
+        EXPECT_TRUE(shown(w().ShpVittorie(1)));
+        EXPECT_EQ(scene()[w().lblGo].text, "Hai perso!");
+        EXPECT_FALSE(shown(w().cmdIniziaPartita));
         if (c.historySaved) {
             EXPECT_NE(read("Partite.txt"), historyBefore);
         }
@@ -273,7 +273,7 @@ TEST_F(ScaledMatchEndTest, MarkersFollowTheScreenHeight)
 {
     endMatch(1, 10, 9);
     EXPECT_EQ(game->history().entries(1).top, 4200.0f);
-    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 4200.0f);
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, 4200.0f);
 }
 
 // Past the 20th match the markers move left with their rows: each keeps the top it was given
@@ -314,7 +314,7 @@ TEST_F(GameTest, MatchCountersAtTheLimitStayReadableAfterAMatch)
         random.pick(1, 4);
         game->StartMatch();
         EXPECT_EQ(game->history().lblPartita, "2147483647");
-        EXPECT_EQ(scene()("lblScritteVarie", 42).text, "Partita n. 2147483647");
+        EXPECT_EQ(scene()[w().lblScritteVarie.matchTitle].text, "Partita n. 2147483647");
         if (humanWins) {
             state().lblPuntiH = "9";
             throwMoves(1, "3", 1, 2);
@@ -322,7 +322,7 @@ TEST_F(GameTest, MatchCountersAtTheLimitStayReadableAfterAMatch)
             state().lblPuntiPc = "9";
             throwMoves(1, "2", 1, 12);
         }
-        ASSERT_TRUE(shown("cmdIniziaPartita")) << "the match did not end";
+        ASSERT_TRUE(shown(w().cmdIniziaPartita)) << "the match did not end";
         sounds.clear();
 
         MatchHistory saved;

@@ -25,18 +25,18 @@ TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
     EXPECT_EQ(random.seeded, 99u);
     EXPECT_EQ(random.drawn, 0);
     EXPECT_EQ(game->lblDir(), base());
-    EXPECT_EQ(scene()("lblPartiteVinteH").text, "2");
-    EXPECT_EQ(scene()("lblStato", 19).text, "17");
-    EXPECT_EQ(scene()("ShpVittorie", 1).rect.top, 1785.0f);
-    EXPECT_EQ(scene()("ShpVittorie", 2).rect.top, 4305.0f);
-    EXPECT_EQ(scene()("ShpVittorie", 3).rect.top, 2730.0f); // its design height, row "+3"
-    EXPECT_TRUE(shown("ShpVittorie", 1));
-    EXPECT_FALSE(shown("ShpVittorie", 4));
-    EXPECT_EQ(scene()("FraNascosta").rect.left, 420.0f);
-    EXPECT_EQ(scene()("FraNascosta").rect.top, 7665.0f);
-    EXPECT_FALSE(shown("FraNascosta"));
-    EXPECT_TRUE(shown("cmdIniziaPartita"));
-    EXPECT_TRUE(shown("ImgVelbrano"));
+    EXPECT_EQ(scene()[w().lblPartiteVinteH].text, "2");
+    EXPECT_EQ(scene()[w().lblStato(19)].text, "17");
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, 1785.0f);
+    EXPECT_EQ(scene()[w().ShpVittorie(2)].rect.top, 4305.0f);
+    EXPECT_EQ(scene()[w().ShpVittorie(3)].rect.top, 2730.0f); // its design height, row "+3"
+    EXPECT_TRUE(shown(w().ShpVittorie(1)));
+    EXPECT_FALSE(shown(w().ShpVittorie(4)));
+    EXPECT_EQ(scene()[w().FraNascosta].rect.left, 420.0f);
+    EXPECT_EQ(scene()[w().FraNascosta].rect.top, 7665.0f);
+    EXPECT_FALSE(shown(w().FraNascosta));
+    EXPECT_TRUE(shown(w().cmdIniziaPartita));
+    EXPECT_TRUE(shown(w().ImgVelbrano));
 
     // Every player bound, then Open and Prev for each in index order, then the start-up sound.
     ASSERT_EQ(sounds.calls.size(), 26u + 54u);
@@ -56,10 +56,10 @@ TEST_F(GameTest, StartUpOnALargerScreenScalesTheLayoutAndTheMarkers)
     screen.width = 19200;
     screen.height = 15360;
     startUp();
-    EXPECT_FLOAT_EQ(scene()("ShpVittorie", 1).rect.top, 4480.0f);
-    EXPECT_FLOAT_EQ(scene()("FraNascosta").rect.left, 525.0f);
-    EXPECT_FLOAT_EQ(scene()("FraNascosta").rect.top, 10220.0f);
-    EXPECT_FLOAT_EQ(scene()("ImgSimbolo", 2).rect.left, 12862.5f);
+    EXPECT_FLOAT_EQ(scene()[w().ShpVittorie(1)].rect.top, 4480.0f);
+    EXPECT_FLOAT_EQ(scene()[w().FraNascosta].rect.left, 525.0f);
+    EXPECT_FLOAT_EQ(scene()[w().FraNascosta].rect.top, 10220.0f);
+    EXPECT_FLOAT_EQ(scene()[w().ImgSimbolo(2)].rect.left, 12862.5f);
 }
 
 TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
@@ -89,68 +89,69 @@ TEST_F(GameTest, WithBothFilesDamagedStartUpNamesTheHistoryLoadedFirst)
 TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
 {
     startUp();
-    EXPECT_EQ(scene()("lblProvv", 1).text, "0");
-    EXPECT_EQ(scene()("lblTotaleStato").text, "6");
-    EXPECT_EQ(scene()("lblStato", 10).text, "2");
-    for (const char* field : {"lblGiocoH", "lblGiocoPC", "lblEsito", "lblPrevista", "lblSceltaFinale", "lblNCas"})
-        EXPECT_EQ(scene()(field).text, "") << field;
+    EXPECT_EQ(scene()[w().lblProvv(1)].text, "0");
+    EXPECT_EQ(scene()[w().lblTotaleStato].text, "6");
+    EXPECT_EQ(scene()[w().lblStato(10)].text, "2");
+    for (const ElementId field : {w().lblGiocoH, w().lblGiocoPC, w().lblEsito, w().lblPrevista, w().lblSceltaFinale,
+                                  w().lblNCas})
+        EXPECT_EQ(scene()[field].text, "") << scene()[field].name;
 
     game->ToggleTestPanel();
-    EXPECT_TRUE(shown("FraNascosta"));
+    EXPECT_TRUE(shown(w().FraNascosta));
     random.pick(1, 4);
     game->StartMatch(); // the game goes on with the panel open
-    EXPECT_TRUE(shown("FraNascosta"));
+    EXPECT_TRUE(shown(w().FraNascosta));
     throwMoves(2, "1");
     nextThrow();
     throwMoves(2, "3", 1, 12);
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 1}));
-    EXPECT_EQ(scene()("lblGiocoHVecchio").text, "2");
-    EXPECT_EQ(scene()("lblGiocoPC").text, "3");
-    EXPECT_EQ(scene()("lblEsito").text, "S");
-    EXPECT_EQ(scene()("lblGruppo", 1).back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblStato", 1).text, "3"); // rock again beats the previous scissors: ">"
-    EXPECT_EQ(scene()("lblStato", 1).back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblIniziali", 2).text, "4");
-    EXPECT_EQ(scene()("lblIniziali", 2).back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblProvv", 1).text, "2");
-    EXPECT_EQ(scene()("lblTotaleStato").text, "6");
-    EXPECT_EQ(scene()("lblSceltaFinale").text, game->model().lblSceltaFinale);
+    EXPECT_EQ(scene()[w().lblGiocoHVecchio].text, "2");
+    EXPECT_EQ(scene()[w().lblGiocoPC].text, "3");
+    EXPECT_EQ(scene()[w().lblEsito].text, "S");
+    EXPECT_EQ(scene()[w().lblGruppo(1)].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblStato(1)].text, "3"); // rock again beats the previous scissors: ">"
+    EXPECT_EQ(scene()[w().lblStato(1)].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblIniziali(2)].text, "4");
+    EXPECT_EQ(scene()[w().lblIniziali(2)].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblProvv(1)].text, "2");
+    EXPECT_EQ(scene()[w().lblTotaleStato].text, "6");
+    EXPECT_EQ(scene()[w().lblSceltaFinale].text, game->model().lblSceltaFinale);
     // The whole chain of the choice: rock predicted (">" after the computer's scissors) with
     // the first draw of six, paper played against it, and the throw it made.
-    const std::pair<const char*, const char*> chain[] = {
-        {"lblGiocoPCVecchio", "3"}, {"lblGiocoPC", "3"}, {"lblGiocaPC", "3"},
-        {"lblGiocoHVecchio", "2"},  {"lblGiocoH", "2"},  {"lblPrevista", "2"},
-        {"lblEsitoVecchio", "S"},   {"lblEsito", "S"},   {"lblSceltaFinale", ">"},
-        {"lblNCas", "1"},           {"lblTotaleStato", "6"}};
-    for (const auto& [name, text] : chain)
-        EXPECT_EQ(scene()(name).text, text) << name;
+    const std::pair<ElementId, const char*> chain[] = {
+        {w().lblGiocoPCVecchio, "3"}, {w().lblGiocoPC, "3"}, {w().lblGiocaPC, "3"},
+        {w().lblGiocoHVecchio, "2"},  {w().lblGiocoH, "2"},  {w().lblPrevista, "2"},
+        {w().lblEsitoVecchio, "S"},   {w().lblEsito, "S"},   {w().lblSceltaFinale, ">"},
+        {w().lblNCas, "1"},           {w().lblTotaleStato, "6"}};
+    for (const auto& [id, text] : chain)
+        EXPECT_EQ(scene()[id].text, text) << scene()[id].name;
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(scene()("lblProvv", k).text, "2") << k;
+        EXPECT_EQ(scene()[w().lblProvv(k)].text, "2") << k;
 
     game->ToggleTestPanel();
-    EXPECT_FALSE(shown("FraNascosta"));
+    EXPECT_FALSE(shown(w().FraNascosta));
     game->ClickOk();
-    EXPECT_FALSE(shown("FraNascosta"));
+    EXPECT_FALSE(shown(w().FraNascosta));
     game->ToggleTestPanel();
     game->ClickOk();
-    EXPECT_FALSE(shown("FraNascosta"));
+    EXPECT_FALSE(shown(w().FraNascosta));
 }
 
 TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)
 {
     startUp();
     const Scene& s = scene();
-    EXPECT_EQ(game->Click(s.find("lblEsc")), ClickResult::Quit);
-    game->Click(s.find("lblApriMemoria"));
-    EXPECT_TRUE(shown("FraNascosta"));
-    game->Click(s.find("cmdOk"));
-    EXPECT_FALSE(shown("FraNascosta"));
-    game->Click(s.find("cmdOk")); // hidden now: nothing happens
+    EXPECT_EQ(game->Click(w().lblEsc.position()), ClickResult::Quit);
+    game->Click(w().lblApriMemoria.position());
+    EXPECT_TRUE(shown(w().FraNascosta));
+    game->Click(w().cmdOk.position());
+    EXPECT_FALSE(shown(w().FraNascosta));
+    game->Click(w().cmdOk.position()); // hidden now: nothing happens
     random.pick(1, 4);
-    game->Click(s.find("cmdIniziaPartita"));
+    game->Click(w().cmdIniziaPartita.position());
     EXPECT_EQ(state().GiocaH, "Sì");
     computerWillPlay("3");
-    game->Click(s.find("lblClicca", 1));
+    game->Click(w().lblClicca(1).position());
     EXPECT_EQ(state().lblGiocoH, "1");
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0}));
 }
@@ -167,7 +168,7 @@ TEST_F(GameTest, EscEndsTheProgramDuringAThrowAndWithThePanelOpenAndSavesNothing
     const int esc = game->elements().lblEsc.position();
     EXPECT_EQ(game->Click(esc), ClickResult::Quit) << "during a throw";
     game->ToggleTestPanel();
-    ASSERT_TRUE(shown("FraNascosta"));
+    ASSERT_TRUE(shown(w().FraNascosta));
     EXPECT_EQ(game->Click(esc), ClickResult::Quit) << "with the test panel open";
     EXPECT_EQ(state().GiocaH, kOpen);
     const SavedFiles after = savedFiles();
@@ -180,20 +181,20 @@ TEST_F(GameTest, EveryShownFieldReachesItsElement)
 {
     startUp();
     struct Shown {
-        const char* element;
+        ElementId element;
         std::string* field;
     };
     MatchState& s = state();
     OpponentModel& m = game->model();
     MatchHistory& h = game->history();
     const Shown fields[] = {
-        {"lblPuntiH", &s.lblPuntiH}, {"lblPuntiPc", &s.lblPuntiPc},
-        {"lblGiocoPCVecchio", &s.lblGiocoPCVecchio}, {"lblGiocoPC", &s.lblGiocoPC},
-        {"lblGiocoHVecchio", &s.lblGiocoHVecchio}, {"lblGiocoH", &s.lblGiocoH},
-        {"lblEsitoVecchio", &s.lblEsitoVecchio}, {"lblEsito", &s.lblEsito},
-        {"lblGiocaPC", &m.lblGiocaPC}, {"lblPrevista", &m.lblPrevista}, {"lblSceltaFinale", &m.lblSceltaFinale},
-        {"lblNCas", &m.lblNCas}, {"lblTotaleStato", &m.lblTotaleStato},
-        {"lblPartiteVinteH", &h.lblPartiteVinteH}, {"lblPartiteVintePc", &h.lblPartiteVintePc},
+        {w().lblPuntiH, &s.lblPuntiH}, {w().lblPuntiPc, &s.lblPuntiPc},
+        {w().lblGiocoPCVecchio, &s.lblGiocoPCVecchio}, {w().lblGiocoPC, &s.lblGiocoPC},
+        {w().lblGiocoHVecchio, &s.lblGiocoHVecchio}, {w().lblGiocoH, &s.lblGiocoH},
+        {w().lblEsitoVecchio, &s.lblEsitoVecchio}, {w().lblEsito, &s.lblEsito},
+        {w().lblGiocaPC, &m.lblGiocaPC}, {w().lblPrevista, &m.lblPrevista}, {w().lblSceltaFinale, &m.lblSceltaFinale},
+        {w().lblNCas, &m.lblNCas}, {w().lblTotaleStato, &m.lblTotaleStato},
+        {w().lblPartiteVinteH, &h.lblPartiteVinteH}, {w().lblPartiteVintePc, &h.lblPartiteVintePc},
     };
     int n = 0;
     for (const Shown& f : fields)
@@ -213,22 +214,22 @@ TEST_F(GameTest, EveryShownFieldReachesItsElement)
 
     n = 0;
     for (const Shown& f : fields)
-        EXPECT_EQ(scene()(f.element).text, "v" + std::to_string(++n)) << f.element;
+        EXPECT_EQ(scene()[f.element].text, "v" + std::to_string(++n)) << scene()[f.element].name;
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(scene()("lblIniziali", k).text, "i" + std::to_string(k));
-        EXPECT_EQ(scene()("lblIniziali", k).back, 0x010000u * static_cast<Color>(k));
-        EXPECT_EQ(scene()("lblProvv", k).text, "p" + std::to_string(k));
+        EXPECT_EQ(scene()[w().lblIniziali(k)].text, "i" + std::to_string(k));
+        EXPECT_EQ(scene()[w().lblIniziali(k)].back, 0x010000u * static_cast<Color>(k));
+        EXPECT_EQ(scene()[w().lblProvv(k)].text, "p" + std::to_string(k));
     }
     for (int k : {1, 2, 3, 10, 11, 12, 19, 20, 21}) {
-        EXPECT_EQ(scene()("lblStato", k).text, "s" + std::to_string(k));
-        EXPECT_EQ(scene()("lblStato", k).back, static_cast<Color>(k));
+        EXPECT_EQ(scene()[w().lblStato(k)].text, "s" + std::to_string(k));
+        EXPECT_EQ(scene()[w().lblStato(k)].back, static_cast<Color>(k));
     }
     for (int g : {1, 4, 7})
-        EXPECT_EQ(scene()("lblGruppo", g).back, 0x0100u * static_cast<Color>(g));
+        EXPECT_EQ(scene()[w().lblGruppo(g)].back, 0x0100u * static_cast<Color>(g));
     for (int k = 1; k <= 20; ++k) {
-        EXPECT_EQ(scene()("ShpVittorie", k).visible, k % 2 == 0);
-        EXPECT_EQ(scene()("ShpVittorie", k).fill, static_cast<Color>(0x000100 + k));
-        EXPECT_EQ(scene()("ShpVittorie", k).rect.top, 100.0f * static_cast<float>(k));
-        EXPECT_EQ(scene()("lblGiocate", k).text, "g" + std::to_string(k));
+        EXPECT_EQ(scene()[w().ShpVittorie(k)].visible, k % 2 == 0);
+        EXPECT_EQ(scene()[w().ShpVittorie(k)].fill, static_cast<Color>(0x000100 + k));
+        EXPECT_EQ(scene()[w().ShpVittorie(k)].rect.top, 100.0f * static_cast<float>(k));
+        EXPECT_EQ(scene()[w().lblGiocate(k)].text, "g" + std::to_string(k));
     }
 }

@@ -19,14 +19,14 @@ protected:
 
 TEST_F(ThrowTest, PressingStartOpensTheFirstThrow)
 {
-    EXPECT_EQ(scene()("lblScritteVarie", 42).text, "Partita n. 1");
-    EXPECT_TRUE(shown("lblScritteVarie", 42));
+    EXPECT_EQ(scene()[w().lblScritteVarie.matchTitle].text, "Partita n. 1");
+    EXPECT_TRUE(shown(w().lblScritteVarie.matchTitle));
     for (int k = 1; k <= 3; ++k)
-        EXPECT_TRUE(shown("ShpTempo", k));
-    EXPECT_TRUE(shown("lblGo"));
-    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
-    EXPECT_FALSE(shown("cmdIniziaPartita"));
-    EXPECT_FALSE(shown("ImgVelbrano"));
+        EXPECT_TRUE(shown(w().ShpTempo(k)));
+    EXPECT_TRUE(shown(w().lblGo));
+    EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
+    EXPECT_FALSE(shown(w().cmdIniziaPartita));
+    EXPECT_FALSE(shown(w().ImgVelbrano));
     EXPECT_EQ(state().GiocaH, "Sì");
     EXPECT_TRUE(state().TmrTempo.enabled);
     EXPECT_EQ(enabledTimers(), 1);
@@ -49,24 +49,25 @@ TEST_F(GameTest, EveryMatchStartsWithTheLastOneCleared)
         EXPECT_EQ(game->model().lblProvv, model.lblProvv);
         EXPECT_EQ(game->model().lblTotaleStato, model.lblTotaleStato);
         EXPECT_EQ(game->model().lblNCas, model.lblNCas);
-        const std::pair<const char*, int> hidden[] = {
-            {"ImgVelbrano", -1}, {"lblScritteVarie", 38}, {"lblScritteVarie", 39}, {"lblScritteVarie", 40},
-            {"lblScritteVarie", 41}, {"lblPuntiPc", -1}, {"lblPuntiH", -1}, {"lblScritteVarie", 31},
-            {"lblScritteVarie", 32}, {"lblScritteVarie", 33}, {"ImgTempo", -1}, {"ImgPC", -1}, {"ImgH", -1},
-            {"lblPartiteVintePc", -1}, {"lblPartiteVinteH", -1}, {"cmdIniziaPartita", -1}};
-        for (const auto& [name, index] : hidden)
-            EXPECT_FALSE(shown(name, index)) << name << "(" << index << ")";
-        const std::pair<const char*, int> visible[] = {
-            {"lblScritteVarie", 42}, {"lblGo", -1}, {"ShpTempo", 1}, {"ShpTempo", 2}, {"ShpTempo", 3}};
-        for (const auto& [name, index] : visible)
-            EXPECT_TRUE(shown(name, index)) << name << "(" << index << ")";
-        EXPECT_EQ(scene()("lblGo").text, "Gioca!");
-        EXPECT_EQ(scene()("lblPuntiH").text, "0");
-        EXPECT_EQ(scene()("lblPuntiPc").text, "0");
+        const auto& portrait = w().lblScritteVarie.portrait;
+        const ElementId hidden[] = {
+            w().ImgVelbrano, portrait(38), portrait(39), portrait(40), portrait(41), w().lblPuntiPc, w().lblPuntiH,
+            w().lblScritteVarie.vittoriePc, w().lblScritteVarie.vittorieH, w().lblScritteVarie.punti, w().ImgTempo,
+            w().ImgPC, w().ImgH, w().lblPartiteVintePc, w().lblPartiteVinteH, w().cmdIniziaPartita};
+        for (const ElementId id : hidden)
+            EXPECT_FALSE(shown(id)) << scene()[id].name << "(" << scene()[id].index << ")";
+        const ElementId visible[] = {w().lblScritteVarie.matchTitle, w().lblGo, w().ShpTempo(1), w().ShpTempo(2),
+                                     w().ShpTempo(3)};
+        for (const ElementId id : visible)
+            EXPECT_TRUE(shown(id)) << scene()[id].name << "(" << scene()[id].index << ")";
+        EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
+        EXPECT_EQ(scene()[w().lblPuntiH].text, "0");
+        EXPECT_EQ(scene()[w().lblPuntiPc].text, "0");
         // The throw's fields and the model's choice, as the test panel shows them.
-        for (const char* field : {"lblGiocoPCVecchio", "lblGiocoPC", "lblGiocaPC", "lblGiocoHVecchio", "lblGiocoH",
-                                  "lblPrevista", "lblEsitoVecchio", "lblEsito", "lblSceltaFinale"})
-            EXPECT_EQ(scene()(field).text, "") << field;
+        for (const ElementId field : {w().lblGiocoPCVecchio, w().lblGiocoPC, w().lblGiocaPC, w().lblGiocoHVecchio,
+                                      w().lblGiocoH, w().lblPrevista, w().lblEsitoVecchio, w().lblEsito,
+                                      w().lblSceltaFinale})
+            EXPECT_EQ(scene()[field].text, "") << scene()[field].name;
     };
 
     startAndCheck("start-up");
@@ -77,7 +78,7 @@ TEST_F(GameTest, EveryMatchStartsWithTheLastOneCleared)
     startAndCheck("a match won with a click");
     state().lblPuntiPc = "9";
     runOut(1); // lost to the clock: the alarm clock stays up
-    EXPECT_TRUE(shown("ImgTempo"));
+    EXPECT_TRUE(shown(w().ImgTempo));
     savedFiles();
     startAndCheck("a match lost to the clock");
 
@@ -122,7 +123,7 @@ TEST_F(ThrowTest, EachSymbolClickedInTheWindowPlaysItsMove)
     for (int k = 1; k <= 3; ++k) {
         const std::string move = std::to_string(k);
         computerWillPlay(move); // a draw: no point, the move's own sound
-        EXPECT_EQ(game->Click(scene().find("lblClicca", k)), ClickResult::Handled);
+        EXPECT_EQ(game->Click(w().lblClicca(k).position()), ClickResult::Handled);
         EXPECT_EQ(state().lblGiocoH, move);
         if (k < 3)
             nextThrow();
@@ -153,7 +154,7 @@ TEST_F(ThrowTest, FirstThrowIsChosenFromTheMoveCountsAndFillsTheThrowFields)
     EXPECT_EQ(state().lblGiocoHVecchio, "1");
     EXPECT_EQ(state().lblGiocoPCVecchio, "3");
     EXPECT_EQ(state().lblEsitoVecchio, "V");
-    EXPECT_FALSE(shown("lblScritteVarie", 42));
+    EXPECT_FALSE(shown(w().lblScritteVarie.matchTitle));
     EXPECT_EQ(sounds.played(), std::vector<int>{0});
 }
 
@@ -162,14 +163,14 @@ TEST_F(ThrowTest, RockAgainstScissorsGivesTheHumanAPoint)
     state().lblPuntiH = "3";
     throwMoves(2, "1");
     EXPECT_EQ(state().lblEsito, "V");
-    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/2H.jpg"));
-    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/1.jpg"));
+    EXPECT_EQ(scene()[w().ImgH].picture, UnderBase(base(), "/Velbrano/Immagini/2H.jpg"));
+    EXPECT_EQ(scene()[w().ImgPC].picture, UnderBase(base(), "/Velbrano/Immagini/1.jpg"));
     EXPECT_EQ(state().lblPuntiH, "4");
-    EXPECT_EQ(scene()("lblPuntiH").text, "4");
-    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightGreen);
-    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightYellow);
-    EXPECT_TRUE(shown("lblPuntiH") && shown("lblPuntiPc") && shown("lblScritteVarie", 33));
-    EXPECT_TRUE(shown("ImgH") && shown("ImgPC"));
+    EXPECT_EQ(scene()[w().lblPuntiH].text, "4");
+    EXPECT_EQ(scene()[w().lblPuntiH].back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblPuntiPc].back, colors::LightYellow);
+    EXPECT_TRUE(shown(w().lblPuntiH) && shown(w().lblPuntiPc) && shown(w().lblScritteVarie.punti));
+    EXPECT_TRUE(shown(w().ImgH) && shown(w().ImgPC));
     EXPECT_EQ(sounds.played(), std::vector<int>{0});
     EXPECT_TRUE(state().TmrGioca.enabled);
     EXPECT_EQ(enabledTimers(), 1);
@@ -180,12 +181,12 @@ TEST_F(ThrowTest, TheComputerScoresWithATauntChosenByTheDrawOfTwelve)
     throwMoves(3, "1", 7, 12);
     EXPECT_EQ(state().lblEsito, "S");
     EXPECT_EQ(state().lblPuntiPc, "1");
-    EXPECT_EQ(scene()("lblPuntiPc").text, "1");
-    EXPECT_EQ(scene()("lblPuntiH").text, "0");
-    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/3.jpg"));
-    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/1Pc.jpg"));
-    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
-    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblPuntiPc].text, "1");
+    EXPECT_EQ(scene()[w().lblPuntiH].text, "0");
+    EXPECT_EQ(scene()[w().ImgH].picture, UnderBase(base(), "/Velbrano/Immagini/3.jpg"));
+    EXPECT_EQ(scene()[w().ImgPC].picture, UnderBase(base(), "/Velbrano/Immagini/1Pc.jpg"));
+    EXPECT_EQ(scene()[w().lblPuntiH].back, colors::LightYellow);
+    EXPECT_EQ(scene()[w().lblPuntiPc].back, colors::LightRed);
     EXPECT_EQ(sounds.played(), std::vector<int>{7});
 }
 
@@ -195,11 +196,11 @@ TEST_F(ThrowTest, ADrawOnTheFirstThrowScoresNothing)
     EXPECT_EQ(state().lblEsito, "P");
     EXPECT_EQ(state().lblPuntiH, "0");
     EXPECT_EQ(state().lblPuntiPc, "0");
-    EXPECT_FALSE(shown("lblPuntiH"));
-    EXPECT_FALSE(shown("lblPuntiPc"));
-    EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
-    EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
-    EXPECT_TRUE(shown("ImgH") && shown("ImgPC"));
+    EXPECT_FALSE(shown(w().lblPuntiH));
+    EXPECT_FALSE(shown(w().lblPuntiPc));
+    EXPECT_EQ(scene()[w().ImgH].picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
+    EXPECT_EQ(scene()[w().ImgPC].picture, UnderBase(base(), "/Velbrano/Immagini/2.jpg"));
+    EXPECT_TRUE(shown(w().ImgH) && shown(w().ImgPC));
     EXPECT_EQ(sounds.played(), std::vector<int>{21});
 }
 
@@ -247,11 +248,11 @@ TEST_F(ThrowTest, TheComputersTenthPointEndsTheMatch)
     EXPECT_EQ(state().lblPuntiPc, "10");
     EXPECT_EQ(state().lblVittoria, "Pc");
     EXPECT_EQ(sounds.played(), std::vector<int>{18});
-    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
-    EXPECT_TRUE(shown("cmdIniziaPartita"));
-    EXPECT_TRUE(shown("lblScritteVarie", 31)); // the computer's "Vittorie"
-    EXPECT_FALSE(shown("lblScritteVarie", 32));
-    EXPECT_EQ(scene()("ShpVittorie", 1).fill, colors::MarkerRed);
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai perso!");
+    EXPECT_TRUE(shown(w().cmdIniziaPartita));
+    EXPECT_TRUE(shown(w().lblScritteVarie.vittoriePc)); // the computer's "Vittorie"
+    EXPECT_FALSE(shown(w().lblScritteVarie.vittorieH));
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].fill, colors::MarkerRed);
     EXPECT_EQ(enabledTimers(), 0);
     EXPECT_EQ(state().GiocaH, "No");
     EXPECT_EQ(game->history().lblPartiteVintePc, "1");
@@ -267,8 +268,8 @@ TEST_F(ThrowTest, EveryResolvedThrowResetsTheCountdown)
         throwMoves(1, "1");
         EXPECT_EQ(state().lblTempo, "4") << ticks;
         for (int k = 1; k <= 3; ++k)
-            EXPECT_FALSE(shown("ShpTempo", k));
-        EXPECT_FALSE(shown("lblGo"));
+            EXPECT_FALSE(shown(w().ShpTempo(k)));
+        EXPECT_FALSE(shown(w().lblGo));
         EXPECT_FALSE(state().TmrTempo.enabled);
         nextThrow();
         std::vector<int> expected(static_cast<std::size_t>(ticks), 13);
@@ -283,11 +284,11 @@ TEST_F(ThrowTest, TheNextThrowOpensWithPicturesAndCountersHidden)
     sounds.clear();
     nextThrow(2);
     EXPECT_EQ(state().GiocaH, "Sì");
-    EXPECT_FALSE(shown("ImgH") || shown("ImgPC") || shown("lblPuntiH") || shown("lblPuntiPc") ||
-                 shown("lblScritteVarie", 33));
+    EXPECT_FALSE(shown(w().ImgH) || shown(w().ImgPC) || shown(w().lblPuntiH) || shown(w().lblPuntiPc) ||
+                 shown(w().lblScritteVarie.punti));
     for (int k = 1; k <= 3; ++k)
-        EXPECT_TRUE(shown("ShpTempo", k));
-    EXPECT_TRUE(shown("lblGo"));
+        EXPECT_TRUE(shown(w().ShpTempo(k)));
+    EXPECT_TRUE(shown(w().lblGo));
     EXPECT_TRUE(state().TmrTempo.enabled);
     EXPECT_EQ(enabledTimers(), 1);
     EXPECT_EQ(sounds.played(), std::vector<int>{23});
@@ -300,9 +301,9 @@ TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
         sounds.clear();
         fire(TimerId::Tempo);
         EXPECT_EQ(state().lblTempo, std::to_string(4 - tick));
-        EXPECT_FALSE(shown("ShpTempo", hiddenAtTick[tick - 1]));
+        EXPECT_FALSE(shown(w().ShpTempo(hiddenAtTick[tick - 1])));
         for (int k = hiddenAtTick[tick - 1] + 1; k <= 3; ++k)
-            EXPECT_TRUE(shown("ShpTempo", k));
+            EXPECT_TRUE(shown(w().ShpTempo(k)));
         EXPECT_EQ(sounds.played(), std::vector<int>{13});
     }
     sounds.clear();
@@ -310,14 +311,14 @@ TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
     fire(TimerId::Tempo);
     EXPECT_EQ(state().GiocaH, "No");
     EXPECT_EQ(state().lblTempo, "4");
-    EXPECT_TRUE(shown("ImgTempo"));
+    EXPECT_TRUE(shown(w().ImgTempo));
     EXPECT_EQ(state().lblPuntiPc, "1");
-    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
-    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
-    EXPECT_TRUE(shown("lblPuntiPc") && shown("lblPuntiH") && shown("lblScritteVarie", 33));
-    EXPECT_EQ(scene()("lblGo").text, "Tempo scaduto!");
-    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
-    EXPECT_TRUE(shown("lblGo"));
+    EXPECT_EQ(scene()[w().lblPuntiPc].back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblPuntiH].back, colors::LightYellow);
+    EXPECT_TRUE(shown(w().lblPuntiPc) && shown(w().lblPuntiH) && shown(w().lblScritteVarie.punti));
+    EXPECT_EQ(scene()[w().lblGo].text, "Tempo scaduto!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed);
+    EXPECT_TRUE(shown(w().lblGo));
     EXPECT_EQ(sounds.played(), std::vector<int>{15});
     EXPECT_TRUE(state().TmrRiprendi.enabled);
     EXPECT_EQ(enabledTimers(), 1);
@@ -329,12 +330,12 @@ TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
     sounds.clear();
     resume(4);
     EXPECT_EQ(state().GiocaH, "Sì");
-    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
-    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
-    EXPECT_TRUE(shown("lblGo"));
-    EXPECT_FALSE(shown("ImgTempo") || shown("lblPuntiPc") || shown("lblPuntiH") || shown("lblScritteVarie", 33));
+    EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightGreen);
+    EXPECT_TRUE(shown(w().lblGo));
+    EXPECT_FALSE(shown(w().ImgTempo) || shown(w().lblPuntiPc) || shown(w().lblPuntiH) || shown(w().lblScritteVarie.punti));
     for (int k = 1; k <= 3; ++k)
-        EXPECT_TRUE(shown("ShpTempo", k));
+        EXPECT_TRUE(shown(w().ShpTempo(k)));
     EXPECT_EQ(sounds.played(), std::vector<int>{25});
     EXPECT_TRUE(state().TmrTempo.enabled);
     EXPECT_EQ(enabledTimers(), 1);
@@ -346,7 +347,7 @@ TEST_F(ThrowTest, TheOtherTimeoutMessage)
         fire(TimerId::Tempo);
     random.pick(1, 2);
     fire(TimerId::Tempo);
-    EXPECT_EQ(scene()("lblGo").text, "Troppo tardi!");
+    EXPECT_EQ(scene()[w().lblGo].text, "Troppo tardi!");
     EXPECT_EQ(sounds.played(), (std::vector<int>{13, 13, 13, 15}));
 }
 
@@ -357,7 +358,7 @@ TEST_F(ThrowTest, ATimeoutOnTheFirstThrowLeavesTheModelsFieldsAlone)
     EXPECT_EQ(state().lblEsitoVecchio, "");
     EXPECT_EQ(state().lblGiocoH, "");
     EXPECT_EQ(game->model(), model);
-    EXPECT_FALSE(shown("lblScritteVarie", 42));
+    EXPECT_FALSE(shown(w().lblScritteVarie.matchTitle));
     resume();
     throwMoves(2, "3", 1, 12);
     EXPECT_EQ(game->model().lblSceltaFinale, ""); // still the first throw for the model
@@ -373,11 +374,11 @@ TEST_F(ThrowTest, ATimeoutAfterAResolvedThrowKeepsItForTheModel)
     nextThrow();
     const MatchState before = state();
     const OpponentModel model = game->model();
-    ASSERT_EQ(scene()("lblPuntiH").back, colors::LightGreen);
+    ASSERT_EQ(scene()[w().lblPuntiH].back, colors::LightGreen);
     runOut();
     // The point goes to the computer, whatever the colours of the throw before.
-    EXPECT_EQ(scene()("lblPuntiH").back, colors::LightYellow);
-    EXPECT_EQ(scene()("lblPuntiPc").back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblPuntiH].back, colors::LightYellow);
+    EXPECT_EQ(scene()[w().lblPuntiPc].back, colors::LightRed);
     for (const auto field : {&MatchState::lblGiocoH, &MatchState::lblGiocoPC, &MatchState::lblEsito,
                              &MatchState::lblGiocoHVecchio, &MatchState::lblGiocoPCVecchio,
                              &MatchState::lblEsitoVecchio, &MatchState::lblVolte})
@@ -399,13 +400,13 @@ TEST_F(ThrowTest, ATimeoutWithTheComputerAtNineLosesTheMatch)
     random.pick(9, 12);
     fire(TimerId::Tempo);
     EXPECT_EQ(state().lblPuntiPc, "10");
-    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai perso!");
     EXPECT_EQ(sounds.played(), std::vector<int>{19});
     EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"-10\"\r\n255\r\n\"1\"\r\n");
     EXPECT_EQ(state().lblVittoria, "Pc");
     EXPECT_FALSE(state().TmrRiprendi.enabled);
     EXPECT_EQ(enabledTimers(), 0);
-    EXPECT_TRUE(shown("cmdIniziaPartita"));
+    EXPECT_TRUE(shown(w().cmdIniziaPartita));
 }
 
 // The timeout that gives the computer its tenth point sounds like any other tenth point of
@@ -450,14 +451,14 @@ TEST_F(ThrowTest, ThePromptKeepsTheColourOfTheLastResult)
     throwMoves(1, "2", 1, 12); // lost
     random.pick(1, 4);
     game->StartMatch();
-    EXPECT_EQ(scene()("lblGo").text, "Gioca!");
-    EXPECT_EQ(scene()("lblGo").back, colors::LightRed);
+    EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed);
 
     state().lblPuntiH = "9";
     throwMoves(1, "3", 1, 2); // won
     random.pick(1, 4);
     game->StartMatch();
-    EXPECT_EQ(scene()("lblGo").back, colors::LightGreen);
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightGreen);
     EXPECT_EQ(sounds.played(), (std::vector<int>{18, 14, 16, 14}));
     savedFiles(); // the bytes of a save are checked with the match's end
 }
@@ -512,8 +513,8 @@ TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
         sounds.clear();
         throwMoves(step.human, step.computer, step.pick, step.n);
         EXPECT_EQ(sounds.played(), std::vector<int>{step.sound});
-        EXPECT_EQ(scene()("ImgH").picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgH + ".jpg");
-        EXPECT_EQ(scene()("ImgPC").picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgPC + ".jpg");
+        EXPECT_EQ(scene()[w().ImgH].picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgH + ".jpg");
+        EXPECT_EQ(scene()[w().ImgPC].picture, UnderBase(base(), "/Velbrano/Immagini/") + step.imgPC + ".jpg");
         EXPECT_LE(enabledTimers(), 1);
         if (state().TmrGioca.enabled) {
             sounds.clear();
@@ -524,7 +525,7 @@ TEST_F(ThrowTest, AScriptedMatchPlaysItsSoundsAndPicturesInOrder)
     }
     EXPECT_EQ(state().lblPuntiH, "10");
     EXPECT_EQ(state().lblPuntiPc, "2");
-    EXPECT_EQ(scene()("lblGo").text, "Hai vinto!");
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai vinto!");
     EXPECT_EQ(game->history().entries(1).lblPosizione, "8");
     EXPECT_EQ(FirstLines(savedFiles().history, 5), "\"1\"\r\n#TRUE#\r\n\"8\"\r\n49152\r\n\"1\"\r\n");
     EXPECT_EQ(enabledTimers(), 0);

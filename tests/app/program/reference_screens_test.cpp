@@ -160,7 +160,7 @@ public:
             }
         }
         ASSERT_EQ(state().GiocaH, kClosed);
-        ASSERT_TRUE(shown("cmdIniziaPartita"));
+        ASSERT_TRUE(shown(w().cmdIniziaPartita));
     }
 
     void playWonMatch() { playMatch(10, 3); }

@@ -69,10 +69,7 @@ std::optional<QPoint> ShowingPoint(const Scene& scene, int position)
     return std::nullopt;
 }
 
-std::optional<QPoint> ShowingPoint(const Scene& scene, std::string_view name, int index = -1)
-{
-    return ShowingPoint(scene, scene.find(name, index));
-}
+std::optional<QPoint> ShowingPoint(const Scene& scene, ElementId id) { return ShowingPoint(scene, id.position()); }
 
 // A pixel of the window that no shown element touches.
 std::optional<QPoint> BarePoint(const Scene& scene, QSize size)
@@ -89,10 +86,7 @@ std::optional<QPoint> BarePoint(const Scene& scene, QSize size)
     return std::nullopt;
 }
 
-QPoint Centre(const Scene& scene, std::string_view name, int index = -1)
-{
-    return PixelRect(scene.windowRect(scene.find(name, index))).center();
-}
+QPoint Centre(const Scene& scene, ElementId id) { return PixelRect(scene.windowRect(id.position())).center(); }
 
 // A left click as the window system delivers it: press, then release.
 void LeftClick(QWidget& widget, QPoint at)
@@ -193,7 +187,8 @@ protected:
 
     void showWindow() { view->show(); }
 
-    void click(std::string_view name, int index = -1) { LeftClick(*view, Centre(scene(), name, index)); }
+    const WindowElements& w() const { return game->elements(); }
+    void click(ElementId id) { LeftClick(*view, Centre(scene(), id)); }
 
     // Lets every throw of the match run out, to its end.
     void loseByTimeouts()
@@ -203,7 +198,7 @@ protected:
                 view->tick(TimerId::Tempo);
             view->tick(TimerId::Riprendi);
         }
-        ASSERT_TRUE(scene()("cmdIniziaPartita").visible) << "the match did not end";
+        ASSERT_TRUE(scene()[w().cmdIniziaPartita].visible) << "the match did not end";
     }
 };
 
@@ -230,21 +225,20 @@ TEST_P(SceneViewTest, RegionsShowTheirColours)
     EXPECT_EQ(image.pixelColor(*bare), Rgb(0x8CB799)) << "window background at " << bare->x() << "," << bare->y();
 
     struct Sample {
-        const char* name;
-        int index;
+        int index; // of ShpVari
         Color colour;
     };
     const Sample samples[] = {
-        {"ShpVari", 0, colors::LightGreen},   // upper half of the chart
-        {"ShpVari", 1, colors::LightRed},     // lower half
-        {"ShpVari", 22, colors::Cream},       // banner box
-        {"ShpVari", 23, colors::PlayBoxBrown}, // play box, in the margin around the portrait
-        {"ShpVari", 24, colors::Cream},       // rules box
+        {0, colors::LightGreen},   // upper half of the chart
+        {1, colors::LightRed},     // lower half
+        {22, colors::Cream},       // banner box
+        {23, colors::PlayBoxBrown}, // play box, in the margin around the portrait
+        {24, colors::Cream},       // rules box
     };
     for (const Sample& s : samples) {
-        const auto p = ShowingPoint(scene(), s.name, s.index);
-        ASSERT_TRUE(p) << s.name << "(" << s.index << ") is covered everywhere";
-        EXPECT_EQ(image.pixelColor(*p), Rgb(s.colour)) << s.name << "(" << s.index << ") at " << p->x() << "," << p->y();
+        const auto p = ShowingPoint(scene(), w().ShpVari(s.index));
+        ASSERT_TRUE(p) << "ShpVari(" << s.index << ") is covered everywhere";
+        EXPECT_EQ(image.pixelColor(*p), Rgb(s.colour)) << "ShpVari(" << s.index << ") at " << p->x() << "," << p->y();
     }
 }
 
@@ -253,12 +247,12 @@ TEST_P(SceneViewTest, RegionsShowTheirColours)
 TEST_P(SceneViewTest, CirclesStayRound)
 {
     random.pick(1, 4);
-    click("cmdIniziaPartita");
+    click(w().cmdIniziaPartita);
     EXPECT_EQ(sounds.played(), std::vector<int>{14});
     const QImage image = render();
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE("ShpTempo(" + std::to_string(k) + ")");
-        const QRect r = PixelRect(scene().windowRect(scene().find("ShpTempo", k)));
+        const QRect r = PixelRect(scene().windowRect(w().ShpTempo(k).position()));
         EXPECT_EQ(image.pixelColor(r.center()), Rgb(colors::LightRed));
         EXPECT_NE(image.pixelColor(r.left() + 2, r.top() + 2), Rgb(colors::LightRed));
         EXPECT_NE(image.pixelColor(r.right() - 2, r.bottom() - 2), Rgb(colors::LightRed));
@@ -302,7 +296,7 @@ TEST(QtFontOf, TheDesignFacesBecomeTheirLiberationFaces)
 // on the outline of its two halves, with no stray pixel row or column.
 TEST_P(SceneViewTest, SharedEdgesStayShared)
 {
-    const auto pixels = [&](int index) { return PixelRect(scene().windowRect(scene().find("ShpVari", index))); };
+    const auto pixels = [&](int index) { return PixelRect(scene().windowRect(w().ShpVari(index).position())); };
     for (int k = 2; k <= 11; ++k) {
         EXPECT_EQ(pixels(k).top(), pixels(0).top()) << "ShpVari(" << k << ")";
         EXPECT_EQ(pixels(k).bottom(), pixels(1).bottom()) << "ShpVari(" << k << ")";
@@ -317,7 +311,7 @@ TEST_P(SceneViewTest, SharedEdgesStayShared)
 TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
 {
     const QImage image = render();
-    const QRect r = PixelRect(scene().windowRect(scene().find("lblIsto", 20)));
+    const QRect r = PixelRect(scene().windowRect(w().lblIsto(20).position()));
     EXPECT_EQ(image.pixelColor(r.left(), r.center().y()), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(r.left() + 2, r.bottom() - 2), Rgb(colors::Cream));
     EXPECT_NE(image.pixelColor(r.left() - 2, r.center().y()), QColor(Qt::black));
@@ -327,7 +321,7 @@ TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
 TEST_P(SceneViewTest, DrawsThePortrait)
 {
     const QImage image = render();
-    const auto p = ShowingPoint(scene(), "ImgVelbrano");
+    const auto p = ShowingPoint(scene(), w().ImgVelbrano);
     ASSERT_TRUE(p);
     const QColor c = image.pixelColor(*p);
     EXPECT_NE(c, Rgb(colors::WindowGreen));
@@ -349,24 +343,24 @@ TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
 {
     showWindow();
     random.pick(1, 4);
-    click("cmdIniziaPartita"); // hides the portrait, so the play box lies bare
-    ASSERT_FALSE(scene()("ImgVelbrano").visible);
+    click(w().cmdIniziaPartita); // hides the portrait, so the play box lies bare
+    ASSERT_FALSE(scene()[w().ImgVelbrano].visible);
     EXPECT_EQ(sounds.played(), std::vector<int>{14});
 
     QImage blue(4, 4, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     const std::string file = (folder.path() / "blue.png").string();
     ASSERT_TRUE(blue.save(QString::fromStdString(file)));
-    game->scene()("ImgTempo").picture = file;
+    game->scene().edit(w().ImgTempo).picture = file;
 
     Scene shown = scene();
-    shown("ImgTempo").visible = true;
-    const auto p = ShowingPoint(shown, "ImgTempo");
+    shown.edit(w().ImgTempo).visible = true;
+    const auto p = ShowingPoint(shown, w().ImgTempo);
     ASSERT_TRUE(p);
-    ASSERT_FALSE(scene()("ImgTempo").visible);
+    ASSERT_FALSE(scene()[w().ImgTempo].visible);
     EXPECT_EQ(render().pixelColor(*p), Rgb(colors::PlayBoxBrown));
 
-    game->scene()("ImgTempo").visible = true;
+    game->scene().edit(w().ImgTempo).visible = true;
     EXPECT_EQ(render().pixelColor(*p), QColor(Qt::blue));
 }
 
@@ -376,25 +370,25 @@ TEST_P(SceneViewTest, CornerSpotTogglesTheTestPanel)
 {
     showWindow();
     Scene open = scene();
-    open("FraNascosta").visible = true;
-    const auto panelPoint = ShowingPoint(open, "FraNascosta");
-    const auto childPoint = ShowingPoint(open, "lblGiocaPC");
+    open.edit(w().FraNascosta).visible = true;
+    const auto panelPoint = ShowingPoint(open, w().FraNascosta);
+    const auto childPoint = ShowingPoint(open, w().lblGiocaPC);
     ASSERT_TRUE(panelPoint && childPoint);
-    const Color panelBack = open("FraNascosta").back;
+    const Color panelBack = open[w().FraNascosta].back;
     ASSERT_NE(panelBack, colors::Cream);
 
     QImage image = render();
     EXPECT_NE(image.pixelColor(*panelPoint), Rgb(panelBack));
     EXPECT_NE(image.pixelColor(*childPoint), Rgb(colors::Salmon));
 
-    click("lblApriMemoria");
-    ASSERT_TRUE(scene()("FraNascosta").visible);
+    click(w().lblApriMemoria);
+    ASSERT_TRUE(scene()[w().FraNascosta].visible);
     image = render();
     EXPECT_EQ(image.pixelColor(*panelPoint), Rgb(panelBack));
     EXPECT_EQ(image.pixelColor(*childPoint), Rgb(colors::Salmon));
 
-    click("lblApriMemoria");
-    EXPECT_FALSE(scene()("FraNascosta").visible);
+    click(w().lblApriMemoria);
+    EXPECT_FALSE(scene()[w().FraNascosta].visible);
     EXPECT_NE(render().pixelColor(*panelPoint), Rgb(panelBack));
 }
 
@@ -404,19 +398,19 @@ TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
 {
     showWindow();
     random.pick(1, 4);
-    click("cmdIniziaPartita");
+    click(w().cmdIniziaPartita);
     EXPECT_EQ(game->state().GiocaH, "Sì");
     random.pick(3, 6);  // the model predicts rock and plays paper
     random.pick(1, 12); // the computer's point: its taunt
-    click("lblClicca", 2);
+    click(w().lblClicca(2));
     EXPECT_EQ(game->state().lblGiocoH, "2");
     EXPECT_EQ(game->state().lblGiocoPC, "3");
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 1}));
 
-    click("lblApriMemoria");
-    ASSERT_TRUE(scene()("FraNascosta").visible);
-    click("cmdOk");
-    EXPECT_FALSE(scene()("FraNascosta").visible);
+    click(w().lblApriMemoria);
+    ASSERT_TRUE(scene()[w().FraNascosta].visible);
+    click(w().cmdOk);
+    EXPECT_FALSE(scene()[w().FraNascosta].visible);
 }
 
 // A key is a click on its element, through the same handler and guards: 1, 2, 3 and the
@@ -478,10 +472,10 @@ TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
     showWindow();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        ASSERT_TRUE(scene()("cmdIniziaPartita").visible);
+        ASSERT_TRUE(scene()[w().cmdIniziaPartita].visible);
         PressKey(*view, key);
         EXPECT_EQ(game->state().GiocaH, kOpen);
-        EXPECT_FALSE(scene()("cmdIniziaPartita").visible);
+        EXPECT_FALSE(scene()[w().cmdIniziaPartita].visible);
         ASSERT_NO_FATAL_FAILURE(loseByTimeouts());
     }
     sounds.clear();
@@ -492,16 +486,16 @@ TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
 TEST_P(SceneViewTest, ADoubleClickIsOneClick)
 {
     showWindow();
-    DoubleClick(*view, Centre(scene(), "lblApriMemoria"));
-    EXPECT_TRUE(scene()("FraNascosta").visible);
+    DoubleClick(*view, Centre(scene(), w().lblApriMemoria));
+    EXPECT_TRUE(scene()[w().FraNascosta].visible);
 
     random.pick(1, 4);
-    DoubleClick(*view, Centre(scene(), "cmdIniziaPartita"));
+    DoubleClick(*view, Centre(scene(), w().cmdIniziaPartita));
     EXPECT_EQ(game->state().GiocaH, kOpen);
     const std::string rocksBefore = game->model().lblIniziali(2).text;
     random.pick(3, 6);  // the model plays paper
     random.pick(1, 12); // the computer's point: its taunt
-    DoubleClick(*view, Centre(scene(), "lblClicca", 2));
+    DoubleClick(*view, Centre(scene(), w().lblClicca(2)));
     EXPECT_EQ(game->model().lblIniziali(2).text, std::to_string(std::stoi(rocksBefore) + 1));
     EXPECT_EQ(game->state().lblPuntiPc, "1");
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 1}));
@@ -532,10 +526,10 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
     };
     ASSERT_NO_FATAL_FAILURE(expectSame("showing the window"));
 
-    click("cmdIniziaPartita");
+    click(w().cmdIniziaPartita);
     ASSERT_NO_FATAL_FAILURE(expectSame("starting a match"));
     for (int throwNo = 0; throwNo < 60 && game->state().GiocaH == kOpen; ++throwNo) {
-        click("lblClicca", 1 + throwNo % 3);
+        click(w().lblClicca(1 + throwNo % 3));
         ASSERT_NO_FATAL_FAILURE(expectSame("throw " + std::to_string(throwNo)));
         if (game->state().TmrGioca.enabled) {
             view->tick(TimerId::Gioca);
@@ -544,12 +538,12 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
     }
     ASSERT_NE(game->state().GiocaH, kOpen) << "the match of clicks did not end";
 
-    click("lblApriMemoria");
+    click(w().lblApriMemoria);
     ASSERT_NO_FATAL_FAILURE(expectSame("opening the test panel"));
-    click("cmdOk");
+    click(w().cmdOk);
     ASSERT_NO_FATAL_FAILURE(expectSame("closing the test panel"));
 
-    click("cmdIniziaPartita");
+    click(w().cmdIniziaPartita);
     for (int timeoutNo = 0; timeoutNo < 20 && game->state().GiocaH == kOpen; ++timeoutNo) {
         for (int second = 1; second <= 4; ++second) {
             view->tick(TimerId::Tempo);
@@ -560,7 +554,7 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
             ASSERT_NO_FATAL_FAILURE(expectSame("the pause after timeout " + std::to_string(timeoutNo)));
         }
     }
-    EXPECT_TRUE(scene()("cmdIniziaPartita").visible) << "the match of timeouts did not end";
+    EXPECT_TRUE(scene()[w().cmdIniziaPartita].visible) << "the match of timeouts did not end";
     sounds.clear();
 }
 
@@ -573,11 +567,11 @@ TEST_P(SceneViewTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->ended());
 
-    click("lblEsc");
+    click(w().lblEsc);
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(view->ended());
     view->run([this] { game->ToggleTestPanel(); });
-    EXPECT_FALSE(scene()("FraNascosta").visible);
+    EXPECT_FALSE(scene()[w().FraNascosta].visible);
     EXPECT_TRUE(failures.empty());
 }
 
@@ -587,7 +581,7 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
 {
     showWindow();
     random.pick(1, 4);
-    click("cmdIniziaPartita");
+    click(w().cmdIniziaPartita);
     QCoreApplication::processEvents(); // the window shows the open throw
     // The folder becomes a plain file, so no save can succeed, not even as root.
     std::filesystem::rename(folder.path() / "Velbrano", folder.path() / "moved");
@@ -603,15 +597,15 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
     EXPECT_TRUE(failures[0].contains("Partite.txt")) << failures[0].toStdString();
     EXPECT_TRUE(view->ended());
     // The dialog opens over the match's result: the window was already repainted with it.
-    ASSERT_TRUE(scene()("lblGo").visible);
-    EXPECT_EQ(scene()("lblGo").text, "Hai perso!");
+    ASSERT_TRUE(scene()[w().lblGo].visible);
+    EXPECT_EQ(scene()[w().lblGo].text, "Hai perso!");
     EXPECT_TRUE(onScreenAtFailure == render().convertToFormat(QImage::Format_RGB32))
         << "the window on screen at the failure is not the match's end";
 
-    click("lblApriMemoria");
-    EXPECT_FALSE(scene()("FraNascosta").visible);
-    game->scene()("cmdIniziaPartita").visible = true;
-    click("cmdIniziaPartita");
+    click(w().lblApriMemoria);
+    EXPECT_FALSE(scene()[w().FraNascosta].visible);
+    game->scene().edit(w().cmdIniziaPartita).visible = true;
+    click(w().cmdIniziaPartita);
     EXPECT_EQ(game->state().GiocaH, "No");
     EXPECT_EQ(failures.size(), 1u);
 }
@@ -703,13 +697,13 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     view.show();
 
     random.pick(1, 4);
-    LeftClick(view, Centre(game.scene(), "cmdIniziaPartita"));
+    LeftClick(view, Centre(game.scene(), game.elements().cmdIniziaPartita));
     ASSERT_EQ(game.state().GiocaH, "Sì");
     EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
 
     random.pick(3, 6); // the model plays paper
     random.pick(1, 12);
-    LeftClick(view, Centre(game.scene(), "lblClicca", 2));
+    LeftClick(view, Centre(game.scene(), game.elements().lblClicca(2)));
     EXPECT_EQ(game.state().lblGiocoH, "2");
     EXPECT_EQ(game.state().GiocaH, "No");
     EXPECT_FALSE(timers.isRunning(TimerId::Tempo));
@@ -726,8 +720,8 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     EXPECT_GE(paused.elapsed(), 1000); // it waited for the timer, not for the click
     EXPECT_FALSE(timers.isRunning(TimerId::Gioca));
     EXPECT_TRUE(timers.isRunning(TimerId::Tempo));
-    EXPECT_TRUE(game.scene()("lblGo").visible);
-    EXPECT_FALSE(game.scene()("ImgH").visible);
+    EXPECT_TRUE(game.scene()[game.elements().lblGo].visible);
+    EXPECT_FALSE(game.scene()[game.elements().ImgH].visible);
     EXPECT_EQ(sounds.played(), (std::vector<int>{16, 14, 1, 23}));
 }
 

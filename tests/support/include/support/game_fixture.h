@@ -88,7 +88,8 @@ public:
 
     MatchState& state() { return game->state(); }
     const Scene& scene() { return game->scene(); }
-    bool shown(std::string_view name, int index = -1) { return scene()(name, index).visible; }
+    const WindowElements& w() const { return game->elements(); }
+    bool shown(ElementId id) { return scene()[id].visible; }
 
     // Fires a timer the way the real one would: only while it is enabled.
     void fire(TimerId id)

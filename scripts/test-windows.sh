@@ -12,11 +12,8 @@ build="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-wine.cmake"
 gtest="$build/googletest"
 export WINEPREFIX="$build/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine opens no window, even where a display exists, and stores non-ASCII file names as UTF-8.
-unset DISPLAY WAYLAND_DISPLAY
-export LC_ALL=C.UTF-8
+source "$root/scripts/windows-env.sh"
+velbrano_quiet_wine
 mkdir -p "$build"
 
 # GoogleTest, built once per build folder with the same toolchain as the tests.

@@ -2,3 +2,14 @@
 # Qt for Windows, built by scripts/build-qt-windows.sh.
 : "${VELBRANO_QT_WINDOWS:=${XDG_CACHE_HOME:-$HOME/.cache}/velbrano/qt-6.4.2-mingw}"
 export VELBRANO_QT_WINDOWS
+
+# Wine as the tests run it: no debug chatter, no offer to install Mono or Gecko, which nothing
+# here needs, no window even where a display exists, and Windows file names stored in the Unix
+# locale's character set, which must be UTF-8 for a folder such as "Niccolò". WINEPREFIX is the
+# caller's: each build folder has its own.
+velbrano_quiet_wine() {
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    unset DISPLAY WAYLAND_DISPLAY
+    export LC_ALL=C.UTF-8
+}

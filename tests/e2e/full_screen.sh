@@ -12,7 +12,6 @@
 #
 #   full_screen.sh <build dir> <folder for screenshots>
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/wait_for.sh"
 
 build=$1
 shots=$2
@@ -24,14 +23,7 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
     || { echo "missing qt6-wayland"; exit 77; }
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/private_session.sh"
 mkdir -p "$shots"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -53,16 +45,8 @@ start_game() {
     game=$!
 }
 
-# start_xvfb WIDTHxHEIGHT: a display of its own, exported as DISPLAY.
-start_xvfb() {
-    rm -f "$work/display"
-    # -noreset: a client that ends (xprop, xdotool) must not reset the server under the game.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    xvfb=$!
-    wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-}
+# start_xvfb WIDTHxHEIGHT: a display of its own, exported as DISPLAY, its process in xvfb.
+start_xvfb() { start_private_display "$1" || fail "Xvfb did not start"; }
 stop() { kill "$@" 2>/dev/null || true; wait "$@" 2>/dev/null || true; }
 
 # same A B: the two pictures hold the same pixels.

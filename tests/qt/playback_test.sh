@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Plays cues through the game's sound players into a private PulseAudio null sink, records its
 # monitor and checks what was heard: a cue sounds, two cues sound together, a replay starts
 # over, and broken files are named on stderr without stopping anything. The sound server knows
@@ -17,56 +17,17 @@ for tool in pactl parecord sox; do
 done
 
 work=$(mktemp -d)
-daemon=
-recorder=
+source "$(dirname "$0")/../../scripts/private_session.sh"
 failures=0
 
-cleanup() {
-    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
-    if [ -n "$daemon" ]; then
-        kill "$daemon" 2>/dev/null
-        wait_for 10 gone "$daemon" || echo "pulseaudio $daemon did not end"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# wait_for SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds or time runs out.
-wait_for() {
-    tries=$(($1 * 10))
-    shift
-    while ! "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
-}
-gone() { ! kill -0 "$1"; }
 recording() { pactl list short source-outputs | grep -q .; }
 larger_than() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
 
-# A private server: its own runtime folder and home, no autospawn of a stray one.
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-echo "autospawn = no" >"$work/client.conf"
-export PULSE_CLIENTCONFIG="$work/client.conf"
-unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
-
-pulseaudio -D --exit-idle-time=-1 --log-target="file:$work/pulse.log" 2>"$work/pulse.err"
-answered=yes
-wait_for 15 pactl info || answered=
-daemon=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null)
-if [ -z "$answered" ]; then
-    echo "FAIL: pulseaudio did not answer"
-    cat "$work/pulse.err" "$work/pulse.log" 2>/dev/null
-    exit 1
-fi
-pactl load-module module-null-sink sink_name=t norewinds=1 >/dev/null && pactl set-default-sink t \
-    || { echo "FAIL: no null sink"; exit 1; }
+# A private server, and a home of its own.
+export HOME="$work/home"
+mkdir -p "$HOME"
+start_private_sound t || { echo "FAIL: no sound server of our own"; exit 1; }
 
 # Every cue a quiet 0.6 s tone, padded with silence: the players cut off the last moments.
 # Ding and Tic differ in pitch: whatever their offset, their crests meet and together they
@@ -86,6 +47,7 @@ play() {
     timeout 60 parecord --latency-msec=20 -d t.monitor --rate=44100 --channels=1 --format=s16le \
         --file-format=wav "$work/$name.wav" &
     recorder=$!
+    pids+=("$recorder")
     wait_for 10 recording || fail "$name: the recording did not start"
     timeout 30 "$probe" "$@" >"$work/$name.out" 2>"$work/$name.err"
     status=$?
@@ -95,7 +57,6 @@ play() {
         || fail "$name: the recording stopped growing"
     kill -INT "$recorder"
     wait "$recorder"
-    recorder=
 }
 
 # stat_of FILE FIELD [EFFECTS...]: one figure of sox's statistics.

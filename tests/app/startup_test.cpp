@@ -19,7 +19,7 @@ TEST_F(GameTest, StartUpLoadsPlacesScalesAndOpensTheSounds)
     model.lblStato(19).text = "17";
     write("MemoriaVelbrano.txt", FormatOpponentModel(model));
 
-    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    game = std::make_unique<Game>(ports());
     game->StartUp(99, [this] { return base(); });
 
     EXPECT_EQ(random.seeded, 99u);
@@ -66,7 +66,7 @@ TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
 {
     const std::string damaged = "\"0\"\r\n#MAYBE#\r\n";
     write("Partite.txt", damaged);
-    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    game = std::make_unique<Game>(ports());
     EXPECT_THROW(game->StartUp(1, [this] { return base(); }), LoadError);
     EXPECT_EQ(read("Partite.txt"), damaged);
     EXPECT_TRUE(sounds.calls.empty());
@@ -77,7 +77,7 @@ TEST_F(GameTest, WithBothFilesDamagedStartUpNamesTheHistoryLoadedFirst)
 {
     write("Partite.txt", "\"0\"\r\n#MAYBE#\r\n");
     write("MemoriaVelbrano.txt", "\"2\"\r\n");
-    game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+    game = std::make_unique<Game>(ports());
     try {
         game->StartUp(1, [this] { return base(); });
         ADD_FAILURE() << "start-up went on";

@@ -19,8 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "support/fake_screen.h"
-#include "support/fakes.h"
+#include "support/game_fixture.h"
 #include "app/game.h"
 #include "support/temp_folder.h"
 #include "qt/scene_view.h"
@@ -150,13 +149,8 @@ void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 // A game started on a copy of the shipped data folder, with fakes for the clock, the generator,
 // the sounds, the timers and the screen, and the window that shows it.
-class SceneViewTest : public ::testing::TestWithParam<ScreenCase> {
+class SceneViewTest : public ::testing::TestWithParam<ScreenCase>, protected testing::FakePorts {
 protected:
-    FakeRandom random;
-    FakeClock clock;
-    RecordingSounds sounds;
-    FakeTimers timers;
-    FakeScreen screen;
     fixture::TempFolder folder;
     std::unique_ptr<Game> game;
     std::unique_ptr<SceneView> view;
@@ -169,7 +163,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         screen.width = static_cast<float>(GetParam().width * 15);
         screen.height = static_cast<float>(GetParam().height * 15);
-        game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+        game = std::make_unique<Game>(ports());
         game->StartUp(1, [this] { return folder.str(); });
         EXPECT_EQ(sounds.played(), std::vector<int>{16});
         sounds.clear();

@@ -14,16 +14,22 @@
 
 namespace velbrano::testing {
 
-// A game started on a fresh data folder holding the files of a new installation, with fake
-// clock (0 minutes 0 seconds), generator, sound players, timers and a 1024 x 768 screen.
-// Like the fakes, the folder is strict: a save the test did not look at (savedFiles()) fails it.
-class GameTest : public ::testing::Test {
-public:
+// The strict fakes a game is made with: a clock at 0 minutes 0 seconds, the generator, the
+// sound players, the timers and a screen of the design's size, 1024 x 768.
+struct FakePorts {
     FakeRandom random;
     FakeClock clock;
     RecordingSounds sounds;
     FakeTimers timers;
     FakeScreen screen;
+    GamePorts ports() { return {random, clock, sounds, timers, screen}; }
+};
+
+// A game started on a fresh data folder holding the files of a new installation, with fake
+// clock (0 minutes 0 seconds), generator, sound players, timers and a 1024 x 768 screen.
+// Like the fakes, the folder is strict: a save the test did not look at (savedFiles()) fails it.
+class GameTest : public ::testing::Test, public FakePorts {
+public:
     fixture::TempFolder folder;
     std::unique_ptr<Game> game;
 
@@ -81,7 +87,7 @@ public:
 
     void startUp()
     {
-        game = std::make_unique<Game>(GamePorts{random, clock, sounds, timers, screen});
+        game = std::make_unique<Game>(ports());
         game->StartUp(1234, [this] { return base(); });
         sounds.clear();
     }

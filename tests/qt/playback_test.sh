@@ -119,21 +119,56 @@ status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || fail "serverless: the probe ended with status $status"
 
 # 6. The sound server lists the players' connection under the game's name and icon, as the
-# sound settings show it, not as "QtPulseAudio:" and a process number.
-"$probe" "$base" 16 +2500 16 >"$work/named.out" 2>"$work/named.err" &
-named=$!
+# sound settings show it, not as "QtPulseAudio:" and a process number. So does PipeWire's
+# PulseAudio server, when it is installed (it is not required: installing it on a desktop may
+# change the desktop's own sound server).
+# named LABEL: runs the probe and checks how the server in reach lists it.
+named() {
+    "$probe" "$base" 16 +2500 16 >"$work/$1.out" 2>"$work/$1.err" &
+    named=$!
+    if wait_for 10 connected; then
+        probe_client >"$work/$1-client.txt"
+        for property in 'application.name = "Velbrano"' 'application.icon_name = "velbrano"'; do
+            grep -qF "$property" "$work/$1-client.txt" || fail "$1: the sound server does not see $property:
+$(cat "$work/$1-client.txt")"
+        done
+        echo "$1: $(pactl info | sed -n 's/^Server Name: //p') lists the players as $(grep -o 'application.name = .*' "$work/$1-client.txt" | head -n 1)"
+    else
+        fail "$1: the probe never connected to the sound server"
+    fi
+    # Its sounds are not what this checks (under PipeWire with no sink it may not end by itself).
+    kill "$named" 2>/dev/null
+    { wait "$named"; } 2>/dev/null
+}
 probe_client() { pactl list clients | awk -v RS='Client #' -v id="application.process.id = \"$named\"" 'index($0, id)'; }
 connected() { probe_client | grep -q .; }
-if wait_for 10 connected; then
-    probe_client >"$work/client.txt"
-    for property in 'application.name = "Velbrano"' 'application.icon_name = "velbrano"'; do
-        grep -qF "$property" "$work/client.txt" || fail "named: the sound server does not see $property:
-$(cat "$work/client.txt")"
-    done
+named named
+if command -v pipewire-pulse >/dev/null 2>&1 && command -v wireplumber >/dev/null 2>&1; then
+    (
+        trap - EXIT # the cleanup is the test's own, at its end
+        export XDG_RUNTIME_DIR="$work/pipewire-run"
+        mkdir -p "$XDG_RUNTIME_DIR"
+        chmod 700 "$XDG_RUNTIME_DIR"
+        pipewire >"$work/pipewire.log" 2>&1 &
+        servers=$!
+        wait_for 10 test -S "$XDG_RUNTIME_DIR/pipewire-0"
+        wireplumber >>"$work/pipewire.log" 2>&1 &
+        servers="$servers $!"
+        pipewire-pulse >>"$work/pipewire.log" 2>&1 &
+        servers="$servers $!"
+        if wait_for 10 pactl info; then
+            named pipewire-named
+        else
+            fail "pipewire-named: PipeWire's PulseAudio server did not answer"
+        fi
+        # shellcheck disable=SC2086
+        kill $servers 2>/dev/null
+        wait
+        exit "$failures"
+    ) || failures=$((failures + 1))
 else
-    fail "named: the probe never connected to the sound server"
+    echo "pipewire-pulse is not installed: the name under PipeWire not checked"
 fi
-wait "$named"
 
 # 7. Every shipped sound loads and plays to its end through the real players.
 if [ -n "${2:-}" ]; then

@@ -257,35 +257,6 @@ TEST_P(SceneViewTest, CirclesStayRound)
     }
 }
 
-// The design's faces are drawn in the Liberation faces that share their metrics, so texts
-// wrap where the design expects: Times New Roman in the serif face, Arial and MS Sans Serif in
-// the sans face. A point is 20 twips and a pixel 15. The style hint keeps a serif face serif
-// on a machine without Liberation Serif.
-TEST(QtFontOf, TheDesignFacesBecomeTheirLiberationFaces)
-{
-    struct Case {
-        Font font;
-        const char* family;
-        int pixels;
-        QFont::StyleHint hint;
-    };
-    const Case cases[] = {
-        {{"Times New Roman", 12, true}, "Liberation Serif", 16, QFont::Serif},
-        {{"Times New Roman", 12, false}, "Liberation Serif", 16, QFont::Serif},
-        {{"Arial", 8.25f, false}, "Liberation Sans", 11, QFont::SansSerif},
-        {{"Arial", 18, true}, "Liberation Sans", 24, QFont::SansSerif},
-        {{"MS Sans Serif", 9.75f, true}, "Liberation Sans", 13, QFont::SansSerif},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.font.face + " " + std::to_string(c.font.size));
-        const QFont font = QtFontOf(c.font);
-        EXPECT_EQ(QFontInfo(font).family(), c.family); // the face actually drawn
-        EXPECT_EQ(font.pixelSize(), c.pixels);
-        EXPECT_EQ(font.bold(), c.font.bold);
-        EXPECT_EQ(font.styleHint(), c.hint);
-    }
-}
-
 // Edges that meet in twips meet on screen after any scaling: the grid lines of the chart end
 // on the outline of its two halves, with no stray pixel row or column.
 TEST_P(SceneViewTest, SharedEdgesStayShared)

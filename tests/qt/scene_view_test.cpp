@@ -1,0 +1,99 @@
+// The view alone: a scene of the window's design, and a stand-in for the game that records the
+// events the view sends it. The game drawn and played through the view is tested with the
+// program, in tests/app/program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMouseEvent>
+
+#include "qt/scene_view.h"
+#include "window/window_elements.h"
+
+namespace velbrano {
+namespace {
+
+class RecordingEvents : public WindowEvents {
+public:
+    WindowElements w;
+    Scene designScene = DesignScene(w);
+    std::vector<int> clicks;
+    ClickResult answer = ClickResult::Handled;
+
+    Scene& scene() override { return designScene; }
+    ClickResult Click(int position) override
+    {
+        clicks.push_back(position);
+        return answer;
+    }
+    int KeyTarget(char) const override { return -1; }
+    void Tick(TimerId) override {}
+};
+
+void LeftClick(QWidget& widget, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+}
+
+QPoint Centre(const Scene& scene, ElementId id) { return PixelRect(scene.windowRect(id.position())).center(); }
+
+// A click goes to the topmost shown element under the pointer, by its position: the click
+// target over a symbol, not the symbol below it; nowhere when nothing shown is there (the
+// hidden test panel's button). Only the answer Quit closes the window.
+TEST(SceneView, SendsAClickToTheTopmostShownElementAndClosesOnlyOnQuit)
+{
+    RecordingEvents events;
+    SceneView view(events);
+    view.resize(view.sizeHint());
+    view.show();
+
+    LeftClick(view, Centre(events.scene(), events.w.lblClicca(2)));
+    LeftClick(view, Centre(events.scene(), events.w.cmdIniziaPartita));
+    LeftClick(view, Centre(events.scene(), events.w.cmdOk));
+    EXPECT_EQ(events.clicks, (std::vector<int>{events.w.lblClicca(2).position(),
+                                               events.w.cmdIniziaPartita.position()}));
+    EXPECT_TRUE(view.isVisible());
+
+    events.answer = ClickResult::Quit;
+    LeftClick(view, Centre(events.scene(), events.w.lblEsc));
+    EXPECT_FALSE(view.isVisible());
+}
+
+// The design's faces are drawn in the Liberation faces that share their metrics, so texts
+// wrap where the design expects: Times New Roman in the serif face, Arial and MS Sans Serif in
+// the sans face. A point is 20 twips and a pixel 15. The style hint keeps a serif face serif
+// on a machine without Liberation Serif.
+TEST(QtFontOf, TheDesignFacesBecomeTheirLiberationFaces)
+{
+    struct Case {
+        Font font;
+        const char* family;
+        int pixels;
+        QFont::StyleHint hint;
+    };
+    const Case cases[] = {
+        {{"Times New Roman", 12, true}, "Liberation Serif", 16, QFont::Serif},
+        {{"Times New Roman", 12, false}, "Liberation Serif", 16, QFont::Serif},
+        {{"Arial", 8.25f, false}, "Liberation Sans", 11, QFont::SansSerif},
+        {{"Arial", 18, true}, "Liberation Sans", 24, QFont::SansSerif},
+        {{"MS Sans Serif", 9.75f, true}, "Liberation Sans", 13, QFont::SansSerif},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font.face + " " + std::to_string(c.font.size));
+        const QFont font = QtFontOf(c.font);
+        EXPECT_EQ(QFontInfo(font).family(), c.family); // the face actually drawn
+        EXPECT_EQ(font.pixelSize(), c.pixels);
+        EXPECT_EQ(font.bold(), c.font.bold);
+        EXPECT_EQ(font.styleHint(), c.hint);
+    }
+}
+
+} // namespace
+} // namespace velbrano

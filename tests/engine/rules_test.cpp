@@ -50,6 +50,32 @@ TEST(IsTen, OnlyTheExactTextTenEndsTheMatch)
     EXPECT_FALSE(IsTen("10 "));
 }
 
+// Once the computer has chosen, the click's throw is written down and becomes the previous
+// throw the next choice reads; the sub-state goes back to "1" whatever it was.
+TEST(RecordThrow, WritesTheThrowDownAndMakesItThePreviousOne)
+{
+    struct Case {
+        int human;
+        const char* computer;
+        const char* outcome;
+    };
+    for (const Case c : {Case{1, "3", "V"}, Case{2, "2", "P"}, Case{3, "1", "S"}}) {
+        SCOPED_TRACE(c.human);
+        MatchState s;
+        s.lblGiocoHVecchio = s.lblGiocoPCVecchio = "9";
+        s.lblEsitoVecchio = "X";
+        s.lblVolte = "3";
+        s.lblGiocoPC = c.computer;
+        RecordThrow(s, c.human);
+        EXPECT_EQ(s.lblGiocoH, std::to_string(c.human));
+        EXPECT_EQ(s.lblEsito, c.outcome);
+        EXPECT_EQ(s.lblVolte, "1");
+        EXPECT_EQ(s.lblGiocoHVecchio, s.lblGiocoH);
+        EXPECT_EQ(s.lblGiocoPCVecchio, c.computer);
+        EXPECT_EQ(s.lblEsitoVecchio, c.outcome);
+    }
+}
+
 TEST(MatchState, StartsWithItsDesignValues)
 {
     const MatchState s;

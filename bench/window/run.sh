@@ -148,7 +148,7 @@ if wants idle || wants memory; then
     XDG_DATA_HOME=$h HOME=$h "$velbrano" 2>"$work/game.err" &
     game=$!
     pids+=($game)
-    wait_for 20 xdotool search --name '^Form1' || { echo "the game's window did not open" >&2; exit 1; }
+    wait_for 20 xdotool search --name '^Form1$' || { echo "the game's window did not open" >&2; exit 1; }
     sleep 3 # the start-up sound ends
 
     if wants idle; then

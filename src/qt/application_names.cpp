@@ -6,8 +6,10 @@ namespace velbrano {
 
 void NameTheApplication()
 {
+    // The display name is left unset: it then reads as the application name, and a display
+    // name set here would be added to the window's title on X11 ("Form1 — Velbrano"), while the
+    // title is "Form1" alone.
     QCoreApplication::setApplicationName(QStringLiteral("Velbrano"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Velbrano"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velbrano"));
 }
 

@@ -57,7 +57,7 @@ painted() { [ "$(convert "$1" -format '%[fx:maxima > 0]' info:)" = "1" ]; }
 
 # x_shot NAME: waits for the window and a painted screen, then keeps the screen as NAME.png.
 x_shot() {
-    wait_for 20 xdotool search --name '^Form1' || fail "$1: the window did not open"
+    wait_for 20 xdotool search --name '^Form1$' || fail "$1: the window did not open"
     # The first frame is painted just after the window is mapped; wait until two shots of a
     # painted screen agree.
     local previous=

@@ -32,8 +32,8 @@ saved="$XDG_DATA_HOME/Velbrano"
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1' || fail "the window did not open"
-window=$(xdotool search --name '^Form1' | head -n 1)
+wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
+window=$(xdotool search --name '^Form1$' | head -n 1)
 wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
 history_before=$(cat "$saved/Partite.txt")
 model_before=$(cat "$saved/MemoriaVelbrano.txt")
@@ -132,6 +132,9 @@ pixel_is "${panel_cell[@]}" "$salmon" || fail "after a double-click on the corne
 # --- the desktop's names of the window --------------------------------------------------------------
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "velbrano", "Velbrano"' ] || fail "the window's class: $class"
+# The game's name goes to the class, never into the design's title.
+title=$(xprop -id "$window" _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Form1"' ] || fail "the window's title: $title"
 
 kill "$game"
 if grep -q . "$work/stderr.txt"; then

@@ -35,7 +35,7 @@ pids+=($!)
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1' || fail "the window did not open"
+wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
 wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
 history_before=$(cat "$saved/Partite.txt")
 model_before=$(cat "$saved/MemoriaVelbrano.txt")
@@ -155,7 +155,7 @@ model_2=$(cat "$saved/MemoriaVelbrano.txt")
 "$velbrano" 2>"$work/stderr3.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1' || fail "the window did not open again"
+wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open again"
 sleep 1 # the start-up reads the files before its first frame
 mv "$saved" "$work/kept"
 echo "not a folder" >"$saved"

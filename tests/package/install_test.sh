@@ -61,7 +61,7 @@ runuser -u player -- env -i HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin:
     DISPLAY=:7 velbrano 2>/tmp/game.err &
     game=$!
     folder=$HOME/.local/share/Velbrano
-    # The window, by the class the game gives it (its title carries the name after "Form1").
+    # The window, by the class the game gives it.
     window() { DISPLAY=:7 xwininfo -root -tree 2>/dev/null | grep -q "(\"velbrano\" \"Velbrano\")"; }
     i=0; until window || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done
     sleep 1

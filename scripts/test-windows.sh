@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core and its tests for Windows with mingw-w64 and runs them under
-# Wine: ./scripts/test-windows.sh
+# The Windows build under Wine: ./scripts/test-windows.sh
+#   1. the Qt-free core and its tests, cross-built with mingw-w64 and run under Wine;
+#   2. the game: Qt for Windows (built once per machine into its cache folder), the installer
+#      (scripts/package-windows.sh), and tests/e2e/play_windows_installed.sh, which installs it
+#      in a fresh Wine prefix under a private Xvfb and plays a match by clicks.
 # Installs what is missing, builds GoogleTest for the toolchain from Debian's sources, and keeps
-# everything (build, GoogleTest, Wine prefix) in build-windows/. Needs no display.
+# the core's build, GoogleTest and Wine prefix in build-windows/. Needs no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-velbrano_install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest
+# Wine's sound format converter, which Qt's Windows sound output needs, is made of GStreamer's
+# audioconvert and audioresample: without gstreamer1.0-plugins-base the game is mute under Wine.
+velbrano_install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest \
+    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox nsis python3 gstreamer1.0-plugins-base
 
 build="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-wine.cmake"
@@ -48,4 +54,11 @@ if [ -f "$log" ]; then
 fi
 # The prefix's wineserver ends by itself a few seconds after its last program.
 wineserver -w || true
+
+# --- 2. the game, installed and played -------------------------------------------------------
+echo "== Windows: the game, its installer, a match under Wine"
+"$root/scripts/package-windows.sh"
+setup=$(ls -t "$root"/dist/Velbrano-*-setup.exe | head -n 1)
+"$root/tests/e2e/play_windows_installed.sh" "$setup" "$root/tests/app/program/references/startup.png" \
+    "$build/screens" || status=$?
 exit "$status"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QScreen>
 
 #include "app/command_line.h"
@@ -50,6 +52,20 @@ std::string FindDataFolder()
         lookup);
 #endif
 }
+
+#ifdef _WIN32
+// Windows has no Liberation faces: the installer puts them in fonts\ beside the program. A face
+// that does not load only leaves Qt's nearest one, so it is worth a warning, no more.
+void RegisterShippedFonts()
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0)
+            std::fprintf(stderr, "velbrano: attenzione: %s: il carattere non si carica\n",
+                         QDir::toNativeSeparators(fonts.filePath(name)).toUtf8().constData());
+    }
+}
+#endif
 
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
@@ -123,6 +139,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     PassOnHeldMessages(previous);
     velbrano::NameTheApplication();
+#ifdef _WIN32
+    RegisterShippedFonts();
+#endif
 
     velbrano::SystemClock clock;
     velbrano::SeededRandom random;

@@ -109,33 +109,7 @@ wait_for 10 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 wait "$game" || fail "the program ended with status $?"
 
 # --- what the two matches must leave -------------------------------------------------------
-python3 - "$saved" "$clicks" <<'PY'
-import sys
-folder, clicks = sys.argv[1], int(sys.argv[2])
-
-def lines(name, count):
-    data = open(f"{folder}/{name}", "rb").read()
-    parts = data.split(b"\r\n")
-    assert parts[-1] == b"" and len(parts) - 1 == count, f"{name}: {len(parts) - 1} lines"
-    return [p.decode() for p in parts[:-1]]
-
-h = lines("Partite.txt", 83)
-assert h[0] == '"2"', f"match number {h[0]}"
-flag1, diff1, colour1 = h[1], int(h[2].strip('"')), int(h[3])
-assert flag1 == "#TRUE#" and 1 <= abs(diff1) <= 10, (flag1, diff1)
-assert colour1 == (49152 if diff1 > 0 else 255), (diff1, colour1)
-assert h[5:9] == ["#TRUE#", '"-10"', "255", '"2"'], h[5:9]
-assert all(h[1 + 4 * k] == "#FALSE#" for k in range(2, 20)), "markers beyond the second"
-won_h = 1 if diff1 > 0 else 0
-assert h[81] == f'"{2 - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
-
-m = [int(v.strip('"')) for v in lines("MemoriaVelbrano.txt", 30)]
-assert m[0:3] == [2 + clicks, 2, 2], f"move counts {m[0:3]} after {clicks} scissors"
-assert sum(m[3:]) == 27 * 2 + clicks - 1, f"transition counters grew by {sum(m[3:]) - 54}"
-grown = [i + 1 for i, v in enumerate(m[3:]) if v != 2]
-assert set(grown) <= {1, 2, 3, 10, 11, 12, 19, 20, 21}, grown
-print(f"saved files hold the two matches: difference {diff1}, {clicks} clicks counted")
-PY
+"$(dirname "$0")/check_saved_files.py" "$saved" "$clicks" any -10 || fail "the saved files do not hold the two matches"
 
 kill "${pids[1]}" 2>/dev/null || true   # stop the recording
 sleep 0.3

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The Windows game as a player meets it, under Wine and Xvfb at 1024 x 768: a fresh Wine prefix,
+# the installer run silently, the installed velbrano.exe started by a player who cannot write
+# the installed folder, its first screen compared with the Linux reference, a match played by
+# clicks with the saved files checked in the player's own folder (%APPDATA%\Velbrano), "Esc",
+# and the uninstaller, which must leave the player's folder alone.
+#
+#   play_windows_installed.sh <setup.exe> <reference startup.png> <folder for screenshots>
+#
+# Wine run as root ignores every file permission, so the player is the unprivileged user
+# nobody, with a home and a Wine prefix of its own; the installed folder is then handed to
+# root, as an administrator's installation under Program Files is to a normal player.
+set -euo pipefail
+
+setup=$(realpath "$1")
+reference=$(realpath "$2")
+shots=$(mkdir -p "$3" && realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool import compare wine setpriv python3 pactl parecord sox; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+work=$(mktemp -d)
+chmod 755 "$work"
+source "$here/../../scripts/private_session.sh"
+# The player's wineserver is stopped too, so that the folder can go.
+fail() { echo "FAIL: $*" >&2; as_player wineserver -k 2>/dev/null || true; exit 1; }
+step() { echo "-- $*"; }
+start_private_session winplay || fail "no display or sound server of our own"
+
+# --- the player and a fresh Wine prefix ------------------------------------------------------
+player=$(id -u nobody)
+group=$(id -g nobody)
+home="$work/home"
+mkdir -p "$home"
+cp "$setup" "$home/setup.exe"
+chown -R "$player:$group" "$home"
+prefix="$home/wine"
+drive_c="$prefix/drive_c"
+# The sound server is reached through a socket of its own that the player may use.
+pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$work/pulse" >/dev/null
+chmod 777 "$work/pulse"
+as_player() {
+    setpriv --reuid="$player" --regid="$group" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$home" USER=nobody WINEPREFIX="$prefix" DISPLAY="$DISPLAY" \
+        PULSE_SERVER="unix:$work/pulse" PULSE_CLIENTCONFIG="$work/client.conf" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
+}
+step "a fresh Wine prefix"
+as_player wineboot -i >/dev/null 2>&1 || fail "wineboot"
+# Wine's own dialogs would otherwise sit above the game.
+as_player wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+
+# --- install ------------------------------------------------------------------------------
+step "the installer, silently"
+as_player wine "$home/setup.exe" /S 2>/dev/null || fail "the installer ended with status $?"
+as_player wineserver -w
+installed="$drive_c/Program Files/Velbrano"
+for f in velbrano.exe uninstall.exe Partite.txt MemoriaVelbrano.txt Suoni/Vittoria1.wav Qt6Core.dll \
+         platforms/qwindows.dll imageformats/qjpeg.dll multimedia/windowsmediaplugin.dll \
+         fonts/LiberationSans-Regular.ttf; do
+    [ -f "$installed/$f" ] || fail "not installed: C:\\Program Files\\Velbrano\\$f"
+done
+menu_entry="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velbrano.lnk"
+[ -f "$menu_entry" ] || fail "no Start-menu entry"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velbrano'
+as_player wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' \
+    || fail "no uninstall entry"
+echo "installed in C:\\Program Files\\Velbrano, with a Start-menu entry and an uninstall entry"
+
+# The administrator's installation: the player can read it and not write it.
+chown -R root:root "$installed"
+chmod -R go-w,a+rX "$installed"
+(cd "$installed" && find . -type f -exec sha256sum {} + | sort) >"$work/installed.sums"
+
+# --- the game -------------------------------------------------------------------------------
+saved="$drive_c/users/nobody/AppData/Roaming/Velbrano"
+step "the installed velbrano.exe"
+timeout 900 parecord --latency-msec=20 -d winplay.monitor --file-format=wav "$work/heard.wav" &
+recording=$!
+pids+=($recording)
+as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr.txt" &
+game=$!
+pids+=($game)
+wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
+wait_for 20 test -f "$saved/Partite.txt" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
+# The first frame, and Wine's first paint of the portrait and the banner behind it.
+sleep 3
+import -window root "$shots/windows-startup.png"
+history_before=$(cat "$saved/Partite.txt")
+model_before=$(cat "$saved/MemoriaVelbrano.txt")
+
+step "its first screen against the Linux reference"
+python3 "$here/compare_screens.py" "$reference" "$shots/windows-startup.png" "$shots/windows-startup.difference.png" \
+    || fail "the first screen differs from the Linux reference (changed cells in magenta: $shots/windows-startup.difference.png)"
+
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
+file_differs() { [ "$(cat "$1")" != "$2" ]; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+# Design places at 15 twips a pixel, as in the Linux end-to-end test.
+start_button=(749 522)   # cmdIniziaPartita
+left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
+scissors=(609 623)       # lblClicca(1)
+esc=(966 134)            # lblEsc
+light_red=FFC0C0
+
+step "a match played by clicks: scissors on every open throw"
+click "${start_button[@]}"
+clicks=0
+deadline=$((SECONDS + 300))
+until file_differs "$saved/Partite.txt" "$history_before"; do
+    [ $SECONDS -lt $deadline ] || fail "the match did not end"
+    kill -0 "$game" 2>/dev/null || { cat "$work/stderr.txt" >&2; fail "the program ended during the match"; }
+    if pixel_is "${left_circle[@]}" "$light_red"; then
+        click "${scissors[@]}"
+        clicks=$((clicks + 1))
+        wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
+    fi
+    sleep 0.1
+done
+wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+sleep 1
+import -window root "$shots/windows-match-end.png"
+echo "the match ended after $clicks clicks"
+
+step "\"Esc\" ends the program"
+click "${esc[@]}"
+wait_for 20 bash -c "! kill -0 $game" || fail "Esc did not end the program"
+wait "$game" || fail "the program ended with status $?"
+
+"$here/check_saved_files.py" "$saved" "$clicks" any || fail "the saved files do not hold the match"
+kill "$recording" 2>/dev/null || true
+sleep 0.3
+rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+# Reported, not required: under Wine 8, Qt 6.4's Windows sound output does not reach the sink
+# (README, "Velbrano on Windows"). The game goes on silent, as on a machine with no sound.
+if awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }'; then
+    echo "the sink heard the game (RMS $rms)"
+else
+    echo "the sink heard nothing (RMS $rms): silent under Wine"
+fi
+(cd "$installed" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed.sums" \
+    || fail "the installed folder changed"
+echo "the installed folder is as installed"
+if grep -v '^\s*$' "$work/stderr.txt" | grep -q .; then
+    echo "the program said on standard error:"; cat "$work/stderr.txt"
+fi
+
+# --- uninstall --------------------------------------------------------------------------------
+step "the uninstaller, silently"
+chown -R "$player:$group" "$installed" # the administrator's again, who uninstalls
+as_player wine 'C:\Program Files\Velbrano\uninstall.exe' /S 2>/dev/null || fail "the uninstaller ended with status $?"
+# It runs on from a copy of itself in the temporary folder: wait for Wine to be idle.
+as_player wineserver -w
+[ ! -e "$installed" ] || { find "$installed" >&2; fail "the uninstaller left C:\\Program Files\\Velbrano"; }
+[ ! -e "$menu_entry" ] || fail "the uninstaller left the Start-menu entry"
+as_player wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry"
+[ -f "$saved/Partite.txt" ] && [ -f "$saved/MemoriaVelbrano.txt" ] || fail "the uninstaller took the player's folder"
+echo "uninstalled; the player's folder %APPDATA%\\Velbrano stays"
+echo PASS

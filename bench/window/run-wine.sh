@@ -36,6 +36,7 @@ folder="$WINEPREFIX/drive_c/Program Files/Velbrano"
 mkdir -p "$folder"
 cp -r "$build/stage/." "$folder/"
 cp "$build/bench/window/bare_window.exe" "$folder/"
+wineserver -w
 wineserver -p # persistent: no run pays for starting it
 game='C:\Program Files\Velbrano\velbrano.exe'
 bare='C:\Program Files\Velbrano\bare_window.exe'

@@ -9,10 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-# Wine's sound format converter, which Qt's Windows sound output needs, is made of GStreamer's
-# audioconvert and audioresample: without gstreamer1.0-plugins-base the game is mute under Wine.
 velbrano_install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest \
-    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox nsis python3 gstreamer1.0-plugins-base
+    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox nsis python3
 
 build="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-wine.cmake"

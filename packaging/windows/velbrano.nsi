@@ -31,7 +31,8 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "The Velbrano team"
 
 !define MUI_ICON "velbrano.ico"
 !define MUI_UNICON "velbrano.ico"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\velbrano.exe"
+; No "start Velbrano" on the last page: started from the installer, the game would run with
+; the administrator's rights and learn in the installed folder instead of the player's own.
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM

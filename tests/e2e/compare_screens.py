@@ -8,12 +8,12 @@ and weights), and the button by another widget style, so pixels are not compared
 Both screens are cut into cells of 16 x 16 pixels and each cell's average colour is compared.
 A cell whose average differs by more than CELL_LEVELS in any channel is changed; more than
 CHANGED_CELLS changed cells fail. Measured on the start screen: the Windows build under Wine
-changes 7 cells (texts and the button's shading, at most 43 levels); a start button of another
-colour changes 23, a missing start button 20, a missing portrait 88. An element moved by a few
-pixels is not caught here (the scissors moved 16 pixels change 6 cells): the layout is the
-same code on both systems, and the Linux reference screens hold it to the pixel. The
-difference image is the actual screen with the changed cells outlined in magenta. Exit status
-0 when within tolerance, 1 otherwise.
+changes 7 cells, all on the start button, whose shading is the widget style's (at most 43
+levels); a start button of another colour changes 23, a missing start button 20, a missing
+portrait 88. The button is the one element drawn by the platform's style, so a changed cell
+anywhere else fails at once: a symbol moved by 16 pixels changes 6 cells, all off the button.
+The difference image is the actual screen with the changed cells outlined in magenta. Exit
+status 0 when within tolerance, 1 otherwise.
 """
 import subprocess
 import sys
@@ -21,6 +21,15 @@ import sys
 CELL = 16
 CELL_LEVELS = 40
 CHANGED_CELLS = 12
+# cmdIniziaPartita at 1024 x 768 (its design rectangle at 15 twips a pixel): left, top, width,
+# height. Only cells that touch it may differ.
+STYLED = (686, 497, 127, 50)
+
+
+def on_styled(col, row):
+    left, top, width, height = STYLED
+    return (col * CELL < left + width and (col + 1) * CELL > left and
+            row * CELL < top + height and (row + 1) * CELL > top)
 
 
 def pixels(path, width=None, height=None):
@@ -64,7 +73,10 @@ def main(reference, actual, difference_file):
     where = ", ".join(f"({c * CELL},{r * CELL}) by {d}" for c, r, d in changed[:10])
     print(f"{len(changed)} of {cols * rows} cells of {CELL}x{CELL} differ by more than {CELL_LEVELS} levels "
           f"(at most {CHANGED_CELLS} may; the largest difference is {largest})" + (f": {where}" if where else ""))
-    return 0 if len(changed) <= CHANGED_CELLS else 1
+    astray = [(c * CELL, r * CELL) for c, r, _ in changed if not on_styled(c, r)]
+    if astray:
+        print(f"{len(astray)} of them off the start button, where nothing may change: {astray[:10]}")
+    return 0 if len(changed) <= CHANGED_CELLS and not astray else 1
 
 
 if __name__ == "__main__":

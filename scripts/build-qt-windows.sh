@@ -4,14 +4,24 @@
 # Debian's Qt 6.4.2 tools (moc, rcc, qsb...) are the host tools, so only the target libraries
 # and plug-ins are built. The result goes to a cache folder outside the repository, reused
 # once complete; the sources and the build trees stay beside it, named *-build.
+# Our own patches to Debian's sources, packaging/windows/qt-patches/<source package>/*.patch,
+# are applied before building. Each stage's marker records the patches it was built with, so
+# a changed patch set takes its old patches out, puts the new ones in and rebuilds only what
+# they touch.
 #   VELBRANO_QT_WINDOWS  where to install (default ~/.cache/velbrano/qt-6.4.2-mingw)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/scripts/windows-env.sh"
 
+patches="$root/packaging/windows/qt-patches"
+# The fingerprint of one source package's patches (empty when it has none), or of them all.
+patch_set() {
+    (cd "$patches" && find "$@" -name '*.patch' 2>/dev/null | sort | xargs -r sha256sum) | sed 's/ .*//' | paste -sd, -
+}
+
 prefix="$VELBRANO_QT_WINDOWS"
-if [ -f "$prefix/velbrano-qt.done" ]; then
+if [ -f "$prefix/velbrano-qt.done" ] && [ "$(cat "$prefix/velbrano-qt.done")" = "$(patch_set .)" ]; then
     echo "Qt per Windows: $prefix (già pronto)"
     exit 0
 fi
@@ -47,14 +57,40 @@ base=$(ls -d qt6-base-*/ | head -n1)
 shadertools=$(ls -d qt6-shadertools-*/ | head -n1)
 multimedia=$(ls -d qt6-multimedia-*/ | head -n1)
 
+# Brings the sources of package $1 (folder $2) to the patches in the repository: the patches
+# applied earlier are taken out in reverse order, then today's are applied in order, and a copy
+# of them is kept as <package>.applied. Removes the stage marker $3 when anything changed.
+sync_patches() {
+    local package=$1 src=$2 marker=$3 applied="$1.applied" p
+    [ "$(patch_set "$package")" = "$( (cd "$applied" 2>/dev/null && find . -name '*.patch' | sort | xargs -r sha256sum) | sed 's/ .*//' | paste -sd, -)" ] && return 0
+    if [ -d "$applied" ]; then
+        for p in $(find "$applied" -name '*.patch' | sort -r); do
+            echo "Qt per Windows: tolgo $(basename "$p") da $package"
+            patch -R -p1 -s -d "$src" --no-backup-if-mismatch <"$p"
+        done
+        rm -rf "$applied"
+    fi
+    mkdir -p "$applied"
+    for p in $(find "$patches/$package" -name '*.patch' 2>/dev/null | sort); do
+        echo "Qt per Windows: applico $(basename "$p") a $package"
+        patch -p1 -s -d "$src" --no-backup-if-mismatch <"$p"
+        cp "$p" "$applied/"
+    done
+    rm -f "$marker"
+}
+# A stage is done when its marker names the patches of its package as they are now.
+stage_done() { [ -f "$1.done" ] && [ "$(cat "$1.done")" = "$(patch_set "$2")" ]; }
+mark_done() { patch_set "$2" >"$1.done"; }
+
 toolchain="$root/cmake/mingw-w64.cmake"
 host=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 # qtbase with every feature the game does not use turned off. OpenGL stays on (6.4.2's Windows
 # platform plug-in does not compile without it), and so does concurrent (the Windows
 # multimedia plug-in includes it). Debian's tarball lacks the wintab headers: no tablets.
-if [ ! -f base.done ]; then
-    cmake -S "$base" -B build-base -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[@]}" \
+sync_patches qt6-base "$base" base.done
+if ! stage_done base qt6-base; then
+    [ -f build-base/build.ninja ] || cmake -S "$base" -B build-base -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[@]}" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_tabletevent=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
@@ -63,37 +99,42 @@ if [ ! -f base.done ]; then
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     cmake --build build-base -j "$(nproc)"
     cmake --install build-base >/dev/null
-    touch base.done
+    mark_done base qt6-base
 fi
 
 # Shader Tools for the target, which Multimedia needs; Debian's qt6-shadertools-dev gives qsb.
-if [ ! -f shadertools.done ]; then
-    "$prefix/bin/qt-configure-module" "$shadertools" -- -B build-shadertools -G Ninja "${host[@]}"
+sync_patches qt6-shadertools "$shadertools" shadertools.done
+if ! stage_done shadertools qt6-shadertools; then
+    [ -f build-shadertools/build.ninja ] || "$prefix/bin/qt-configure-module" "$shadertools" -- -B build-shadertools -G Ninja "${host[@]}"
     cmake --build build-shadertools -j "$(nproc)"
     cmake --install build-shadertools >/dev/null
-    touch shadertools.done
+    mark_done shadertools qt6-shadertools
 fi
 
 # Multimedia with Windows Media Foundation. Its find module asks for the libraries with
 # capitals (Mf, Mfplat...) and its sources include headers with capitals (Mferror.h...), while
 # mingw-w64 spells both in lower case: the libraries are named here, the headers come from
-# cmake/mingw-case. Without the libraries WMF is reported missing and the game would be mute.
-if [ ! -f multimedia.done ]; then
+# cmake/mingw-case, copied beside the build so that the cached build never points into the
+# checkout that first made it. Without the libraries WMF is reported missing and the game would
+# be mute.
+sync_patches qt6-multimedia "$multimedia" multimedia.done
+if ! stage_done multimedia qt6-multimedia; then
     lib=/usr/x86_64-w64-mingw32/lib
+    rm -rf mingw-case && cp -r "$root/cmake/mingw-case" mingw-case
     wmf=()
     for name in MF:mf MFUUID:mfuuid MFPLAT:mfplat MFCORE:mfcore PROPSYS:propsys; do
         wmf+=("-DWMF_${name%%:*}_LIBRARY=$lib/lib${name#*:}.a")
     done
     "$prefix/bin/qt-configure-module" "$multimedia" -- -B build-multimedia -G Ninja "${host[@]}" \
-        "${wmf[@]}" -DCMAKE_CXX_FLAGS="-isystem $root/cmake/mingw-case" \
+        "${wmf[@]}" -DCMAKE_CXX_FLAGS="-isystem $work/mingw-case" \
         -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     grep -q '^WMF_FOUND:.*=TRUE' build-multimedia/CMakeCache.txt 2>/dev/null \
         || grep -qi 'Windows Media Foundation.*yes' build-multimedia/config.summary \
         || { echo "Qt Multimedia: Windows Media Foundation non trovata, il gioco sarebbe muto" >&2; exit 1; }
     cmake --build build-multimedia -j "$(nproc)"
     cmake --install build-multimedia >/dev/null
-    touch multimedia.done
+    mark_done multimedia qt6-multimedia
 fi
 
-touch "$prefix/velbrano-qt.done"
+patch_set . >"$prefix/velbrano-qt.done"
 echo "Qt per Windows pronto in $prefix ($(( ($(date +%s) - start) / 60 )) minuti)"

@@ -6,6 +6,7 @@
 
 #include "engine/match_history.h"
 #include "opponent/opponent_model.h"
+#include "storage/data_folder.h"
 #include "storage/saved_files.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +45,32 @@ inline char WhichState(const std::string& bytes, const std::string& a, const std
 {
     return bytes == a ? 'A' : bytes == b ? 'B' : '?';
 }
+
+// An installed data folder under root/usr/share and a player's folder under
+// root/home/.local/share that has none yet: the first run's copy goes from one to the other.
+struct FirstRun {
+    std::filesystem::path install;
+    std::filesystem::path player;
+    LinuxFolders paths;
+
+    explicit FirstRun(const std::filesystem::path& root)
+        : install(root / "usr" / "share"), player(root / "home" / ".local" / "share")
+    {
+        paths.candidates.push_back({install.string() + "/Velbrano/Partite.txt", install.string() + "/"});
+        paths.playerBase = player.string() + "/";
+        paths.candidates.push_back({paths.playerBase + "Velbrano/Partite.txt", paths.playerBase});
+    }
+
+    // Installs both saved files of state B and the given media, each of its size in bytes.
+    void Ship(const std::map<std::string, std::size_t>& media) const
+    {
+        const std::filesystem::path v = install / "Velbrano";
+        WriteBytes(v / "Partite.txt", StateB().historyBytes());
+        WriteBytes(v / "MemoriaVelbrano.txt", StateB().modelBytes());
+        for (const auto& [name, size] : media)
+            WriteBytes(v / name, std::string(size, name.back()));
+    }
+};
 
 // Every file and folder under folder, hidden ones included, each file as its size and a hash
 // of its bytes: equal trees hold the same bytes, and a difference prints in a line or two.

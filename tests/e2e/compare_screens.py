@@ -3,11 +3,14 @@
 
     compare_screens.py <reference.png> <actual.png> <difference.png>
 
+The actual screen may be the reference's logical size drawn at a Windows scale (1920 x 1080 at
+125 % against a reference of 1536 x 864): it is then brought down to the reference's size first.
 Texts are drawn by another engine under Windows (the same faces, but other hinting, advances
 and weights), and the button by another widget style, so pixels are not compared one by one.
 Both screens are cut into cells of 16 x 16 pixels and each cell's average colour is compared.
 A cell whose average differs by more than CELL_LEVELS in any channel is changed; more than
-CHANGED_CELLS changed cells fail. Measured on the start screen: the Windows build under Wine
+CHANGED_CELLS changed cells (on a screen of 1024 x 768; in proportion to the area on a larger
+one) fail. Measured on the start screen: the Windows build under Wine
 changes 7 cells, all on the start button, whose shading is the widget style's (at most 43
 levels); a start button of another colour changes 23, a missing start button 20, a missing
 portrait 88. The button is the one element drawn by the platform's style, so a changed cell
@@ -22,14 +25,16 @@ CELL = 16
 CELL_LEVELS = 40
 CHANGED_CELLS = 12
 # cmdIniziaPartita at 1024 x 768 (its design rectangle at 15 twips a pixel): left, top, width,
-# height. Only cells that touch it may differ.
+# height. Only cells that touch it may differ; on another screen it is scaled with the layout.
+DESIGN = (1024, 768)
 STYLED = (686, 497, 127, 50)
 
 
-def on_styled(col, row):
-    left, top, width, height = STYLED
-    return (col * CELL < left + width and (col + 1) * CELL > left and
-            row * CELL < top + height and (row + 1) * CELL > top)
+def on_styled(col, row, width, height):
+    fw, fh = width / DESIGN[0], height / DESIGN[1]
+    left, top, w, h = STYLED[0] * fw, STYLED[1] * fh, STYLED[2] * fw, STYLED[3] * fh
+    return (col * CELL < left + w and (col + 1) * CELL > left and
+            row * CELL < top + h and (row + 1) * CELL > top)
 
 
 def pixels(path, width=None, height=None):
@@ -46,13 +51,16 @@ def size(path):
 
 
 def main(reference, actual, difference_file):
-    if size(reference) != size(actual):
-        print(f"the screens differ in size: {size(reference)} and {size(actual)}")
-        return 1
     width, height = size(reference)
+    actual_width, actual_height = size(actual)
+    # A scaled screen holds the reference's logical size: the same factor both ways, to the pixel.
+    if actual_width * height != actual_height * width or actual_width < width:
+        print(f"the screens differ in size: {width}x{height} and {actual_width}x{actual_height}")
+        return 1
     cols, rows = width // CELL, height // CELL
     ref = pixels(reference, cols, rows)
     act = pixels(actual, cols, rows)
+    allowed = CHANGED_CELLS * width * height // (DESIGN[0] * DESIGN[1])
     changed = []
     largest = 0
     for i in range(cols * rows):
@@ -61,7 +69,7 @@ def main(reference, actual, difference_file):
         if delta > CELL_LEVELS:
             changed.append((i % cols, i // cols, delta))
 
-    full = bytearray(pixels(actual))
+    full = bytearray(pixels(actual, width, height))
     for col, row, _ in changed:
         for y in range(row * CELL, (row + 1) * CELL):
             for x in range(col * CELL, (col + 1) * CELL):
@@ -72,11 +80,11 @@ def main(reference, actual, difference_file):
 
     where = ", ".join(f"({c * CELL},{r * CELL}) by {d}" for c, r, d in changed[:10])
     print(f"{len(changed)} of {cols * rows} cells of {CELL}x{CELL} differ by more than {CELL_LEVELS} levels "
-          f"(at most {CHANGED_CELLS} may; the largest difference is {largest})" + (f": {where}" if where else ""))
-    astray = [(c * CELL, r * CELL) for c, r, _ in changed if not on_styled(c, r)]
+          f"(at most {allowed} may; the largest difference is {largest})" + (f": {where}" if where else ""))
+    astray = [(c * CELL, r * CELL) for c, r, _ in changed if not on_styled(c, r, width, height)]
     if astray:
         print(f"{len(astray)} of them off the start button, where nothing may change: {astray[:10]}")
-    return 0 if len(changed) <= CHANGED_CELLS and not astray else 1
+    return 0 if len(changed) <= allowed and not astray else 1
 
 
 if __name__ == "__main__":

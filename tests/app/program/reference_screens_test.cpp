@@ -193,6 +193,9 @@ const ScreenState kStates[] = {
          t.playWonThenLostMatch();
          t.game->ToggleTestPanel();
      }},
+    // The logical screens of the Windows end-to-end test's scaled runs: 1920 x 1080 at 125 %
+    // and 3840 x 2160 at 200 % (1536 x 1152 at 150 % is the design screen again).
+    {"startup-1536x864", 1536, 864, [](ReferenceScreens&) {}},
     {"startup-1920x1080", 1920, 1080, [](ReferenceScreens&) {}},
 };
 

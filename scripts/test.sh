@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-velbrano_install_missing libgtest-dev xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox \
+velbrano_install_missing libgtest-dev xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox python3-numpy \
     openbox weston qt6-wayland \
     debhelper dpkg-dev lintian appstream desktop-file-utils mmdebstrap
 

@@ -1,5 +1,6 @@
 #include "qt/scene_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -115,6 +116,7 @@ SceneView::SceneView(WindowEvents& game, QWidget* parent)
     // Everything is painted in paintEvent; clearing first would only make it flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    InstallSceneAccessibleFactory();
     m_onFailure = [this](const QString& message) {
         ReportFatalError(message, this);
         QCoreApplication::exit(1);
@@ -141,11 +143,62 @@ void SceneView::run(const std::function<void()>& handler)
         // what it learned, so the run ends here. The dialog that says so holds the event loop
         // until it is closed, so the match's result is painted now, to be seen behind it.
         repaint(takeChangedRegion());
+        m_accessibility.update();
         fail(QString::fromStdString(e.what()));
         return;
     }
     update(takeChangedRegion());
+    m_accessibility.update();
+    keepFocusOnAButton();
 }
+
+// A focused button that the handler hid ("Inizia Partita!" once pressed, "Ok!") hands the
+// focus to the first button shown, so Enter goes on pressing something the player can hear.
+void SceneView::keepFocusOnAButton()
+{
+    if (m_focus < 0)
+        return;
+    const std::vector<int> buttons = shownButtons();
+    if (std::find(buttons.begin(), buttons.end(), m_focus) == buttons.end())
+        setFocusedElement(buttons.empty() ? -1 : buttons.front());
+}
+
+std::vector<int> SceneView::shownButtons() const
+{
+    std::vector<int> buttons;
+    for (const AccessibleElement& e : m_game.AccessibleElements())
+        if (e.role == AccessibleRole::Button)
+            buttons.push_back(e.position);
+    return buttons;
+}
+
+bool SceneView::focusNextPrevChild(bool next)
+{
+    const std::vector<int> buttons = shownButtons();
+    if (buttons.empty())
+        return true;
+    const auto at = std::find(buttons.begin(), buttons.end(), m_focus);
+    const int count = static_cast<int>(buttons.size());
+    int i = next ? 0 : count - 1;
+    if (at != buttons.end())
+        i = (static_cast<int>(at - buttons.begin()) + (next ? 1 : count - 1)) % count;
+    setFocusedElement(buttons[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+void SceneView::setFocusedElement(int position)
+{
+    if (position == m_focus)
+        return;
+    if (m_focus >= 0)
+        update(PaintedArea(m_game.scene(), m_focus));
+    m_focus = position;
+    if (m_focus >= 0)
+        update(PaintedArea(m_game.scene(), m_focus));
+    m_accessibility.focusMoved();
+}
+
+QRect SceneView::elementRect(int position) const { return PixelRect(m_game.scene().windowRect(position)); }
 
 // Only the elements that changed are repainted: a throw touches a few of the window's many
 // elements, and repainting all of them (the chart's grid, every text) costs milliseconds.
@@ -196,7 +249,7 @@ void SceneView::mousePressEvent(QMouseEvent* event)
     const float y = std::floor(static_cast<float>(p.y())) * kTwipsPerPixel;
     const int position = m_game.scene().topmostAt(x, y);
     if (position >= 0)
-        click(position);
+        press(position);
 }
 
 // A double-click is one click: its first press has been handled, and the second must not
@@ -207,7 +260,7 @@ void SceneView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void SceneView::click(int position)
+void SceneView::press(int position)
 {
     ClickResult result = ClickResult::Handled;
     run([&] { result = m_game.Click(position); });
@@ -225,7 +278,9 @@ void SceneView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const int position = m_game.KeyTarget(KeyOf(*event));
+    const char key = KeyOf(*event);
+    // Enter and the space bar press the focused button, once Tab has given one the focus.
+    const int position = m_focus >= 0 && (key == '\r' || key == ' ') ? m_focus : m_game.KeyTarget(key);
     if (position < 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -235,7 +290,7 @@ void SceneView::keyPressEvent(QKeyEvent* event)
     const bool repeat = event->isAutoRepeat() ||
                         (event->key() == m_releasedKey && event->timestamp() == m_releasedAt);
     if (!repeat)
-        click(position);
+        press(position);
 }
 
 void SceneView::keyReleaseEvent(QKeyEvent* event)
@@ -264,6 +319,19 @@ void SceneView::paintEvent(QPaintEvent* event)
         paintElement(painter, element, PixelRect(scene.windowRect(i)));
         painter.restore();
     }
+    if (m_focus >= 0)
+        paintFocus(painter, PixelRect(scene.windowRect(m_focus)));
+}
+
+// A dashed black line on white just inside the focused button, seen on any of its colours.
+void SceneView::paintFocus(QPainter& painter, const QRect& r)
+{
+    const QRect ring = r.adjusted(3, 3, -4, -4);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(ring);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(ring);
 }
 
 void SceneView::paintElement(QPainter& painter, const Element& element, const QRect& r)

@@ -31,6 +31,8 @@ public:
     }
     int KeyTarget(char) const override { return -1; }
     void Tick(TimerId) override {}
+    std::vector<AccessibleElement> AccessibleElements() const override { return {}; }
+    std::string Spoken() const override { return {}; }
 };
 
 void LeftClick(QWidget& widget, QPoint at)

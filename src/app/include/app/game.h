@@ -52,6 +52,10 @@ public:
     ClickResult Click(int position) override;
     // 1, 2, 3 and the initials f, s, c play the three symbols; Enter and space press the start button.
     int KeyTarget(char key) const override;
+    // The shown elements with their Italian names, and what is said of the present moment
+    // (spoken_game.cpp).
+    std::vector<AccessibleElement> AccessibleElements() const override;
+    std::string Spoken() const override;
 
     int ClockPick(int n);
     void LoadMovePicture(MovePicture target, const std::string& name);

@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "qt/scene_accessibility.h"
 #include "window/window_events.h"
 
 class QPainter;
@@ -45,16 +47,32 @@ public:
 
     QSize sizeHint() const override;
 
+    WindowEvents& game() const { return m_game; }
+    SceneAccessibility& accessibility() { return m_accessibility; }
+
+    // A click on the element at this position of the scene, as the mouse, a key or a screen
+    // reader's action gives it.
+    void press(int position);
+    // The element the keyboard's Enter and space bar press, moved among the shown buttons by
+    // Tab and Shift+Tab; -1 until Tab is first pressed.
+    int focusedElement() const { return m_focus; }
+    void setFocusedElement(int position);
+    // An element's place in the window.
+    QRect elementRect(int position) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    void click(int position);
     void fail(const QString& message);
+    void keepFocusOnAButton();
+    std::vector<int> shownButtons() const;
+    void paintFocus(QPainter& painter, const QRect& r);
     QRegion takeChangedRegion();
     void paintElement(QPainter& painter, const Element& element, const QRect& r);
     void paintLabel(QPainter& painter, const Element& element, const QRect& r);
@@ -70,6 +88,7 @@ private:
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;
     bool m_ended = false;
+    int m_focus = -1;
     // By path, at the size it was last drawn; a picture that fails stays null.
     struct Picture {
         QSize size;
@@ -77,6 +96,7 @@ private:
         std::future<QImage> pending; // being decoded at `size` by preload()
     };
     std::map<std::string, Picture> m_pixmaps;
+    SceneAccessibility m_accessibility{*this};
 };
 
 // The pixel rectangle of a rectangle in twips, at 15 twips per pixel.

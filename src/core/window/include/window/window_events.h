@@ -1,5 +1,9 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/ports.h"
+#include "window/accessible_element.h"
 #include "window/scene.h"
 
 namespace velbrano {
@@ -20,6 +24,11 @@ public:
     virtual int KeyTarget(char key) const = 0;
     // The tick of whichever timer, if it is enabled.
     virtual void Tick(TimerId id) = 0;
+    // The shown elements a screen reader lists, in reading order; what only decorates is left out.
+    virtual std::vector<AccessibleElement> AccessibleElements() const = 0;
+    // What a screen reader says of the game's present moment ("Gioca!", "tre", the throw's
+    // result), or nothing; it is said again only when it changes.
+    virtual std::string Spoken() const = 0;
 };
 
 } // namespace velbrano

@@ -1,27 +1,38 @@
-// Every system call of a save, a load and the first run's copy made to fail in turn: its first
-// call, its second, and so on, with each error a disk gives and, for writes, a short write.
-// After each fault: every file is its old bytes or its new ones, no temporary file is left,
-// the message names the file and the step in Italian, and the next start loads cleanly.
-#ifndef _WIN32
-
+// Every file call of a save, a load and the first run's copy made to fail in turn: the first
+// call at each place in the protocol (its site), then the second, and so on, with each error a
+// disk gives there. One table says, for every site and error, what the player must read: either
+// nothing, and then the job is done (every file holds its new bytes), or the exact message, and
+// then every file is its old bytes or its new ones. A fault that is neither reported as the
+// table says nor harmless fails, and so does a descriptor closed twice or left open.
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/data_folder.h"
 #include "storage/data_paths.h"
 #include "storage/file_calls.h"
+#include "storage/native_path.h"
 #include "storage/saved_files.h"
 #include "storage/system_error_text.h"
 #include "support/temp_folder.h"
 #include "saves_fixture.h"
+
+#ifndef _WIN32 // the Windows table is still to come
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velbrano {
 namespace {
@@ -34,85 +45,281 @@ using fixture::TempFolder;
 using fixture::Tree;
 using fixture::WriteBytes;
 
-enum class Call { Open, Read, Write, Fsync, Close, Rename, Syncfs };
+// Where in a save, a load or the copy a call is made.
+enum class Site {
+    OpenTemp,       // the temporary file made beside the file
+    WriteTemp,
+    FlushTemp,      // its bytes made durable
+    CloseTemp,
+    Replace,        // the temporary file moved over the file
+    OpenFolder,     // the folder of a file just replaced, opened to make the rename durable
+    FlushFolder,
+    CloseFolder,    // that folder, or the one flushed all at once
+    OpenSource,     // a file read whole: a load, or a file the copy takes
+    ReadSource,
+    CloseSource,
+    OpenToFlushAll, // the player's folder, opened to flush all the copied media at once
+    FlushAll,
+    DeleteLeftover, // a temporary file that an earlier run left behind
+};
 
-const char* CallName(Call call)
+const char* SiteName(Site site)
 {
-    switch (call) {
-    case Call::Open: return "open";
-    case Call::Read: return "read";
-    case Call::Write: return "write";
-    case Call::Fsync: return "fsync";
-    case Call::Close: return "close";
-    case Call::Rename: return "rename";
-    case Call::Syncfs: return "syncfs";
+    switch (site) {
+    case Site::OpenTemp: return "`open` of the temporary file";
+    case Site::WriteTemp: return "`write` of the temporary file";
+    case Site::FlushTemp: return "`fsync` of the temporary file";
+    case Site::CloseTemp: return "`close` of the temporary file";
+    case Site::Replace: return "`rename` over the file";
+    case Site::OpenFolder: return "`open` of the file's folder";
+    case Site::FlushFolder: return "`fsync` of the file's folder";
+    case Site::CloseFolder: return "`close` of a folder";
+    case Site::OpenSource: return "`open` of a file read";
+    case Site::ReadSource: return "`read`";
+    case Site::CloseSource: return "`close` of a file read";
+    case Site::OpenToFlushAll: return "`open` of the copy's folder";
+    case Site::FlushAll: return "`syncfs`";
+    case Site::DeleteLeftover: return "`unlink` of a leftover";
     }
     return "?";
 }
 
-constexpr int kShortWrite = 0; // not an error: the write takes half of its bytes
-
+enum class Kind { Error, ShortWrite, NoProgress };
 struct Fault {
-    int err;
     const char* name;
+    int code;
+    Kind kind = Kind::Error;
 };
-const Fault kFaults[] = {{EIO, "EIO"},     {ENOSPC, "ENOSPC"}, {EDQUOT, "EDQUOT"},          {EACCES, "EACCES"},
-                         {EROFS, "EROFS"}, {EINTR, "EINTR"},   {kShortWrite, "short write"}};
+const Fault kFaults[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                         {"EACCES", EACCES}, {"EROFS", EROFS},   {"EINTR", EINTR},
+                         {"EEXIST", EEXIST}, {"EINVAL", EINVAL}, {"short write", 0, Kind::ShortWrite},
+                         {"no progress", 0, Kind::NoProgress}};
+// What a failing disk gives at any call: every site has a row for each of these.
+const std::vector<std::string> kDiskErrors = {"EIO", "ENOSPC", "EDQUOT", "EACCES", "EROFS"};
+std::string ReasonOf(const Fault& fault) { return SystemErrorText(fault.code); }
 
-// Fails the nth call of one kind; every other call is the real one.
-class FaultyCalls : public FileCalls {
+// One line of the table: at this site, these faults end in this message, or in a job done.
+struct Row {
+    Site site;
+    std::vector<std::string> faults;
+    const char* step; // kDone: the fault was retried or lost nothing
+};
+constexpr const char* kDone = nullptr;
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The message is "<file>: non si può salvare: <step>: <reason>" ("<file>: <step>: <reason>" for
+// a load), "{folder}" standing for the file's folder.
+const Row kRows[] = {
+#ifndef _WIN32
+    {Site::OpenTemp, kDiskErrors, "non si può creare un file temporaneo in {folder}"},
+    {Site::OpenTemp, {"EINTR", "EEXIST"}, kDone}, // tried again; another name
+    {Site::WriteTemp, kDiskErrors + std::vector<std::string>{"no progress"}, "non si può scrivere il file temporaneo"},
+    {Site::WriteTemp, {"EINTR", "short write"}, kDone}, // the next write goes on
+    {Site::FlushTemp, kDiskErrors, "il file temporaneo non si può scrivere sul disco"},
+    {Site::FlushTemp, {"EINTR"}, kDone},
+    {Site::CloseTemp, kDiskErrors + std::vector<std::string>{"EINTR"}, "non si può chiudere il file temporaneo"},
+    {Site::Replace, kDiskErrors + std::vector<std::string>{"EINTR"}, "non si può sostituire il file"},
+    {Site::OpenFolder, kDiskErrors, "scritto, ma la sua cartella non si può aprire per fissarla sul disco"},
+    {Site::OpenFolder, {"EINTR"}, kDone},
+    {Site::FlushFolder, kDiskErrors, "scritto, ma la sua cartella non si può fissare sul disco"},
+    {Site::FlushFolder, {"EINTR", "EINVAL"}, kDone}, // EINVAL: a file system that cannot flush a folder
+    {Site::CloseFolder, kDiskErrors + std::vector<std::string>{"EINTR"}, kDone}, // only read, already flushed
+    {Site::OpenSource, kDiskErrors, "non si può aprire"},
+    {Site::OpenSource, {"EINTR"}, kDone},
+    {Site::ReadSource, kDiskErrors, "non si può leggere"},
+    {Site::ReadSource, {"EINTR"}, kDone},
+    {Site::CloseSource, kDiskErrors + std::vector<std::string>{"EINTR"}, kDone}, // everything was read
+    {Site::OpenToFlushAll, kDiskErrors, "non si può aprire per fissarla sul disco"},
+    {Site::OpenToFlushAll, {"EINTR"}, kDone},
+    {Site::FlushAll, kDiskErrors, "non si può fissare sul disco"},
+    {Site::FlushAll, {"EINTR"}, kDone},
+#endif
+};
+
+const Fault& FaultNamed(const std::string& name)
+{
+    for (const Fault& f : kFaults)
+        if (name == f.name)
+            return f;
+    ADD_FAILURE() << "no fault " << name;
+    return kFaults[0];
+}
+
+// The file a save writes, from the name of its temporary file ".<name>.<process>.<serial>.tmp".
+std::string TargetOfTemporary(const std::string& tempPath)
+{
+    const fs::path p = PathFromUtf8(tempPath);
+    std::string name = Utf8FromPath(p.filename());
+    name = name.substr(1, name.size() - 5);
+    name = name.substr(0, name.rfind('.'));
+    name = name.substr(0, name.rfind('.'));
+    return Utf8FromPath(p.parent_path() / PathFromUtf8(name));
+}
+
+// The call that failed: its site and what its message must name.
+struct Fired {
+    Site site;
+    std::string subject;
+};
+
+// The classification and the bookkeeping of the calls, common to both systems: each call is
+// given its site, the nth call at the chosen site fails, every descriptor is tracked.
+class Recorder {
 public:
-    FaultyCalls(Call call, int nth, int err) : m_call(call), m_nth(nth), m_err(err) {}
-    bool fired() const { return m_fired; }
+    Recorder(Site site, int nth, const Fault& fault) : m_site(site), m_nth(nth), m_fault(fault) {}
+    const std::optional<Fired>& fired() const { return m_fired; }
+    const std::set<Site>& reached() const { return m_reached; }
+    const std::map<std::intptr_t, Fired>& openHandles() const { return m_open; }
+
+protected:
+    // Whether this call, at site on subject, is the one to fail.
+    bool hit(Site site, const std::string& subject)
+    {
+        m_reached.insert(site);
+        if (site != m_site || ++m_seen != m_nth)
+            return false;
+        m_fired = Fired{site, subject};
+        return true;
+    }
+    Site openSite(bool temporary, bool folder, const std::string& path)
+    {
+        const bool afterReplace = std::exchange(m_justReplaced, false);
+        if (temporary) {
+            m_target = TargetOfTemporary(path);
+            return Site::OpenTemp;
+        }
+        if (!folder)
+            return Site::OpenSource;
+        return afterReplace && PathFromUtf8(path) == PathFromUtf8(m_target).parent_path() ? Site::OpenFolder
+                                                                                        : Site::OpenToFlushAll;
+    }
+    // What a message about a call at site names.
+    std::string subjectOf(Site site, const std::string& path) const
+    {
+        return site == Site::OpenSource || site == Site::OpenToFlushAll ? path : m_target;
+    }
+    void opened(std::intptr_t handle, Site site, const std::string& subject) { m_open[handle] = {site, subject}; }
+    const Fired* handle(std::intptr_t h)
+    {
+        m_justReplaced = false;
+        const auto it = m_open.find(h);
+        if (it == m_open.end()) {
+            ADD_FAILURE() << "a call on a descriptor that is not open: " << h;
+            return nullptr;
+        }
+        return &it->second;
+    }
+    // A descriptor closed twice is a fault of its own: the second close may close another
+    // file opened in between.
+    std::optional<Fired> closing(std::intptr_t h)
+    {
+        const Fired* f = handle(h);
+        if (!f)
+            return std::nullopt;
+        const Fired was = *f;
+        m_open.erase(h);
+        return was;
+    }
+    void replaced() { m_justReplaced = true; }
+    const Fault& fault() const { return m_fault; }
+    int zeroWrites = 0;
+
+private:
+    Site m_site;
+    int m_nth;
+    const Fault& m_fault;
+    int m_seen = 0;
+    std::optional<Fired> m_fired;
+    std::set<Site> m_reached;
+    std::map<std::intptr_t, Fired> m_open;
+    std::string m_target;
+    bool m_justReplaced = false;
+};
+
+#ifndef _WIN32
+Site Closing(Site opened)
+{
+    return opened == Site::OpenTemp ? Site::CloseTemp : opened == Site::OpenSource ? Site::CloseSource : Site::CloseFolder;
+}
+
+class FaultyCalls : public FileCalls, public Recorder {
+public:
+    using Recorder::Recorder;
 
     int open(const char* path, int flags, mode_t mode) override
     {
-        return hit(Call::Open) ? -1 : FileCalls::open(path, flags, mode);
+        const Site site = openSite(flags & O_CREAT, flags & O_DIRECTORY, path);
+        const std::string subject = subjectOf(site, path);
+        if (hit(site, subject))
+            return fail(-1);
+        const int fd = FileCalls::open(path, flags, mode);
+        if (fd >= 0)
+            opened(fd, site, subject);
+        return fd;
     }
     ssize_t read(int fd, void* buffer, size_t size) override
     {
-        return hit(Call::Read) ? -1 : FileCalls::read(fd, buffer, size);
+        const Fired* f = handle(fd);
+        return f && hit(Site::ReadSource, f->subject) ? fail(-1) : FileCalls::read(fd, buffer, size);
     }
     ssize_t write(int fd, const void* buffer, size_t size) override
     {
-        if (!hit(Call::Write))
+        const Fired* f = handle(fd);
+        if (fired() && fault().kind == Kind::NoProgress) {
+            // Every write from the failed one on takes nothing: a loop without a bound would
+            // spin here for ever.
+            if (++zeroWrites > 10000) {
+                ADD_FAILURE() << "a write that makes no progress was tried 10000 times";
+                errno = EIO;
+                return -1;
+            }
+            return 0;
+        }
+        if (!f || !hit(Site::WriteTemp, f->subject))
             return FileCalls::write(fd, buffer, size);
-        if (m_err == kShortWrite)
+        if (fault().kind == Kind::ShortWrite)
             return FileCalls::write(fd, buffer, size > 1 ? size / 2 : size);
-        return -1;
+        return fault().kind == Kind::NoProgress ? 0 : fail(-1);
     }
-    int fsync(int fd) override { return hit(Call::Fsync) ? -1 : FileCalls::fsync(fd); }
+    int fsync(int fd) override
+    {
+        const Fired* f = handle(fd);
+        const Site site = f && f->site == Site::OpenTemp ? Site::FlushTemp : Site::FlushFolder;
+        return f && hit(site, f->subject) ? fail(-1) : FileCalls::fsync(fd);
+    }
+    int syncfs(int fd) override
+    {
+        const Fired* f = handle(fd);
+        return f && hit(Site::FlushAll, f->subject) ? fail(-1) : FileCalls::syncfs(fd);
+    }
     int close(int fd) override
     {
+        const auto was = closing(fd);
+        const int closed = FileCalls::close(fd);
         // A failed close still releases the descriptor, as on Linux.
-        if (hit(Call::Close)) {
-            FileCalls::close(fd);
-            errno = m_err;
-            return -1;
-        }
-        return FileCalls::close(fd);
+        return was && hit(Closing(was->site), was->subject) ? fail(-1) : closed;
     }
     int rename(const char* from, const char* to) override
     {
-        return hit(Call::Rename) ? -1 : FileCalls::rename(from, to);
+        if (hit(Site::Replace, subjectOf(Site::Replace, to)))
+            return fail(-1);
+        const int renamed = FileCalls::rename(from, to);
+        if (renamed == 0)
+            replaced();
+        return renamed;
     }
-    int syncfs(int fd) override { return hit(Call::Syncfs) ? -1 : FileCalls::syncfs(fd); }
 
 private:
-    bool hit(Call call)
+    int fail(int result)
     {
-        if (call != m_call || ++m_seen != m_nth)
-            return false;
-        m_fired = true;
-        errno = m_err;
-        return true;
+        errno = fault().code;
+        return result;
     }
-
-    Call m_call;
-    int m_nth;
-    int m_err;
-    int m_seen = 0;
-    bool m_fired = false;
 };
 
 class InjectedCalls {
@@ -122,59 +329,34 @@ public:
     InjectedCalls(const InjectedCalls&) = delete;
     InjectedCalls& operator=(const InjectedCalls&) = delete;
 };
+#endif
 
-// The steps a failed call may name, by the call that failed.
-const std::map<Call, std::vector<std::string>> kSteps = {
-    {Call::Open,
-     {"non si può creare un file temporaneo in ", "scritto, ma la sua cartella non si può aprire per fissarla sul disco",
-      "non si può aprire per copiarlo", "non si può aprire per fissarla sul disco", "non si può aprire"}},
-    {Call::Read, {"non si può leggere per copiarlo", "non si può leggere"}},
-    {Call::Write, {"non si può scrivere il file temporaneo"}},
-    {Call::Fsync, {"il file temporaneo non si può scrivere sul disco", "scritto, ma la sua cartella non si può fissare sul disco"}},
-    {Call::Close, {"non si può chiudere il file temporaneo"}},
-    {Call::Rename, {"non si può sostituire il file"}},
-    {Call::Syncfs, {"non si può fissare sul disco"}},
+// A path through the saves, and how its messages are written.
+struct Scenario {
+    const char* name;
+    bool load = false;       // a load's messages have no "non si può salvare: "
+    const char* purpose = ""; // what a file is read for, said after "non si può aprire"
 };
 
-// The step a message names, checked to be "<file>: <lead><step>: <reason in Italian>".
-std::string StepOf(const std::string& message, const std::string& file, const std::string& lead, Call call, int err)
+// What the player must read after this fault, or "" when the job must be done.
+std::string ExpectedMessage(const Scenario& path, const Row& row, const Fault& fault, const Fired& fired)
 {
-    const std::string head = ShownPath(file) + ": " + lead;
-    const std::string tail = ": " + SystemErrorText(err);
-    if (message.rfind(head, 0) != 0 || message.size() < head.size() + tail.size() ||
-        message.compare(message.size() - tail.size(), tail.size(), tail) != 0) {
-        ADD_FAILURE() << "not \"" << head << "<step>" << tail << "\": " << message;
-        return message;
-    }
-    const std::string step = message.substr(head.size(), message.size() - head.size() - tail.size());
-    bool known = false;
-    for (const std::string& s : kSteps.at(call))
-        known = known || (step.rfind(s, 0) == 0 && (s.back() == ' ' || step == s));
-    EXPECT_TRUE(known) << CallName(call) << " named the step \"" << step << "\"";
-    EXPECT_EQ(SystemErrorText(err).find("errore di sistema"), std::string::npos) << "no Italian words for " << err;
-    return step;
+    if (row.step == kDone)
+        return "";
+    std::string step = row.step;
+    if (const auto at = step.find("{folder}"); at != std::string::npos)
+        step.replace(at, 8, ShownPath(Utf8FromPath(PathFromUtf8(fired.subject).parent_path())));
+    if (fired.site == Site::OpenSource || fired.site == Site::ReadSource)
+        step += path.purpose;
+    const std::string reason = fault.kind == Kind::NoProgress ? "la scrittura non va avanti" : ReasonOf(fault);
+    return ShownPath(fired.subject) + ": " + (path.load ? "" : "non si può salvare: ") + step + ": " + reason;
 }
 
-// What each fault did, gathered for the table of the proof page (VELBRANO_FAULT_TABLE=<file>):
-// for each path and call, the faults that had the same outcomes, with how often each was tried.
-struct Row {
-    std::vector<std::string> faults;
-    int runs = 0;
-};
-using Outcomes = std::set<std::string>;
-std::map<std::string, std::map<std::string, std::pair<int, Outcomes>>>& Seen()
+// What each fault did, gathered for the table of the proof page (VELBRANO_FAULT_TABLE=<file>).
+std::map<std::string, std::map<std::string, std::pair<int, std::set<std::string>>>>& Seen()
 {
-    static std::map<std::string, std::map<std::string, std::pair<int, Outcomes>>> seen;
+    static std::map<std::string, std::map<std::string, std::pair<int, std::set<std::string>>>> seen;
     return seen;
-}
-void Record(const char* path, Call call, const Fault& fault, std::string outcome)
-{
-    // The temporary folders differ from run to run.
-    if (const auto in = outcome.find("file temporaneo in "); in != std::string::npos)
-        outcome = outcome.substr(0, in) + "file temporaneo in …\"";
-    auto& [runs, outcomes] = Seen()[std::string(path) + " | `" + CallName(call) + "`"][fault.name];
-    ++runs;
-    outcomes.insert(outcome);
 }
 
 class TableWriter : public ::testing::Environment {
@@ -185,154 +367,187 @@ public:
         if (!file || !*file)
             return;
         std::ofstream out(file);
-        out << "| Path | Call | Faults | Runs | What the player saw |\n|---|---|---|---|---|\n";
-        for (const auto& [key, byFault] : Seen()) {
-            std::map<Outcomes, Row> rows;
-            for (const auto& [fault, seen] : byFault) {
-                rows[seen.second].faults.push_back(fault);
-                rows[seen.second].runs += seen.first;
-            }
-            for (const auto& [outcomes, row] : rows) {
-                out << "| " << key << " | ";
+        out << "| Path | Call | Faults | Runs | What the player read |\n|---|---|---|---|---|\n";
+        for (const auto& [key, byOutcome] : Seen()) {
+            for (const auto& [outcome, faults] : byOutcome) {
                 const char* sep = "";
-                for (const std::string& f : row.faults) {
+                out << "| " << key << " | ";
+                for (const std::string& f : faults.second) {
                     out << sep << f;
                     sep = ", ";
                 }
-                out << " | " << row.runs << " | ";
-                sep = "";
-                for (const std::string& o : outcomes) {
-                    out << sep << o;
-                    sep = "; ";
-                }
-                out << " |\n";
+                out << " | " << faults.first << " | " << outcome << " |\n";
             }
         }
     }
 };
 [[maybe_unused]] ::testing::Environment* const kTableWriter = ::testing::AddGlobalTestEnvironment(new TableWriter);
 
-// Runs one scenario under every fault of the given calls, the nth call for n = 1, 2, ... until
-// the scenario makes fewer calls of that kind. Returns how many faults were injected.
-template <typename Scenario>
-int EveryFault(std::initializer_list<Call> calls, Scenario&& scenario)
+void Record(const Scenario& path, const Row& row, const Fault& fault)
 {
+    std::string outcome = row.step == kDone ? "done" : std::string("\"") + row.step + "\"";
+    if (const auto at = outcome.find("{folder}"); at != std::string::npos)
+        outcome.replace(at, 8, "…");
+    auto& [runs, faults] = Seen()[std::string(path.name) + " | " + SiteName(row.site)][outcome];
+    ++runs;
+    faults.insert(fault.name);
+}
+
+// Runs the scenario once with no fault, to learn the sites it goes through, then under every
+// row of the table whose site it reaches: each fault of the row at the 1st call there, the 2nd,
+// and so on until there is no such call. scenario(calls) returns the message the player read,
+// or "" for a job done; check(expected message, fired) then looks at the files. Returns how
+// many faults were injected.
+int EveryFault(const Scenario& path, const std::set<Site>& sites,
+               const std::function<std::string(FaultyCalls&)>& scenario,
+               const std::function<void(const std::string&, const Fired*)>& check)
+{
+    {
+        FaultyCalls none(Site::OpenTemp, 0, kFaults[0]);
+        EXPECT_EQ(scenario(none), "") << "the path fails with no fault at all";
+        EXPECT_EQ(none.reached(), sites) << "the path no longer goes through the sites it must";
+        EXPECT_TRUE(none.openHandles().empty()) << "a descriptor left open";
+        check("", nullptr);
+    }
+    // The table is complete: every site the path reaches says what each disk error does there.
+    for (const Site site : sites)
+        for (const std::string& error : kDiskErrors) {
+            int rows = 0;
+            for (const Row& row : kRows)
+                rows += row.site == site && std::count(row.faults.begin(), row.faults.end(), error);
+            EXPECT_EQ(rows, 1) << SiteName(site) << " with " << error;
+        }
     int injected = 0;
-    for (const Call call : calls) {
-        for (const Fault& fault : kFaults) {
-            if (fault.err == kShortWrite && call != Call::Write)
-                continue;
+    for (const Row& row : kRows) {
+        if (!sites.count(row.site))
+            continue;
+        for (const std::string& name : row.faults) {
+            const Fault& fault = FaultNamed(name);
             for (int nth = 1;; ++nth) {
-                SCOPED_TRACE(std::string(CallName(call)) + " number " + std::to_string(nth) + " fails with " + fault.name);
-                FaultyCalls faulty(call, nth, fault.err);
-                scenario(faulty, call, fault);
-                if (!faulty.fired())
+                SCOPED_TRACE(std::string(SiteName(row.site)) + " number " + std::to_string(nth) + " fails with " + name);
+                FaultyCalls faulty(row.site, nth, fault);
+                const std::string told = scenario(faulty);
+                if (!faulty.fired()) {
+                    EXPECT_GT(nth, 1) << "the site was never reached";
                     break;
+                }
                 ++injected;
-                if (::testing::Test::HasFatalFailure() || nth > 50)
-                    return injected;
+                Record(path, row, fault);
+                const std::string expected = ExpectedMessage(path, row, fault, *faulty.fired());
+                EXPECT_EQ(told, expected);
+                EXPECT_TRUE(faulty.openHandles().empty()) << "a descriptor left open";
+                check(expected, &*faulty.fired());
+                if (::testing::Test::HasFailure())
+                    return injected; // one fault's failures are enough to read
             }
         }
     }
     return injected;
 }
 
-TEST(SaveFaults, AFaultAtTheEndOfAMatchLosesNothingAndIsNamed)
+// The message of a save that failed, or "" when it went through.
+template <typename Job>
+std::string Told(FaultyCalls& calls, Job&& job)
+{
+    InjectedCalls injected(calls);
+    try {
+        job();
+    } catch (const SaveError& e) {
+        return e.what();
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+bool AfterReplace(const Fired* fired)
+{
+    return fired && (fired->site == Site::OpenFolder || fired->site == Site::FlushFolder);
+}
+
+TEST(SaveFaults, AtTheEndOfAMatchEveryFaultIsToldOrTheSaveIsDone)
 {
     const SavedState a = fixture::StateA();
     const SavedState b = fixture::StateB();
-    const int injected = EveryFault({Call::Open, Call::Write, Call::Fsync, Call::Close, Call::Rename},
-                                    [&](FaultyCalls& faulty, Call call, const Fault& fault) {
-        TempFolder temp;
-        const std::string base = temp.str();
-        fs::create_directories(temp.path() / "Velbrano");
-        fixture::SavePair(base, a);
-        const std::string history = UnderBase(base, kHistoryFile);
-        const std::string model = UnderBase(base, kModelFile);
-
-        std::string outcome = "saved";
-        {
-            InjectedCalls injected(faulty);
-            try {
-                fixture::SavePair(base, b);
-            } catch (const SaveError& e) {
-                const std::string step = StepOf(e.what(), e.file, "non si può salvare: ", call, fault.err);
-                outcome = "\"" + step + "\"";
-                // Until the rename the old file stands; after it, the new one.
-                const std::string& named = e.file == history ? b.historyBytes() : b.modelBytes();
-                const std::string& old = e.file == history ? a.historyBytes() : a.modelBytes();
-                ASSERT_TRUE(e.file == history || e.file == model) << e.file;
-                EXPECT_EQ(ReadBytes(e.file), step.rfind("scritto, ma", 0) == 0 ? named : old);
-                if (e.file == history) { // the model's save never started
-                    EXPECT_EQ(ReadBytes(model), a.modelBytes());
-                }
+    TempFolder temp;
+    const std::string base = temp.str();
+    const fs::path folder = temp.path() / kDataFolderName;
+    const std::string history = UnderBase(base, kHistoryFile);
+    const std::string model = UnderBase(base, kModelFile);
+    const Scenario path{"end of a match"};
+    const int injected = EveryFault(
+        path,
+        {Site::OpenTemp, Site::WriteTemp, Site::FlushTemp, Site::CloseTemp, Site::Replace, Site::OpenFolder,
+         Site::FlushFolder, Site::CloseFolder},
+        [&](FaultyCalls& calls) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            fixture::SavePair(base, a);
+            return Told(calls, [&] { fixture::SavePair(base, b); });
+        },
+        [&](const std::string& told, const Fired* fired) {
+            // Done: both new. Told: the file named is old until its replace and new after it;
+            // the history is saved first, the model only once the history is done.
+            std::string expected = "BB";
+            if (!told.empty()) {
+                const bool historyFailed = fired->subject == history;
+                EXPECT_TRUE(historyFailed || fired->subject == model) << fired->subject;
+                const char named = AfterReplace(fired) ? 'B' : 'A';
+                expected = historyFailed ? std::string{named, 'A'} : std::string{'B', named};
             }
-        }
-        if (!faulty.fired())
-            return;
-        Record("end of a match", call, fault, outcome);
-        const char h = fixture::WhichState(ReadBytes(history), a.historyBytes(), b.historyBytes());
-        const char m = fixture::WhichState(ReadBytes(model), a.modelBytes(), b.modelBytes());
-        EXPECT_NE(h, '?') << "the history is torn";
-        EXPECT_NE(m, '?') << "the model is torn";
-        if (outcome == "saved") {
-            EXPECT_EQ(std::string() + h + m, "BB") << "a save reported as done was not";
-        }
-        EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
-
-        // The next start.
-        MatchHistory loadedHistory;
-        OpponentModel loadedModel;
-        ASSERT_NO_THROW(LoadMatchHistory(base, loadedHistory));
-        ASSERT_NO_THROW(LoadOpponentModel(base, loadedModel));
-        EXPECT_EQ(loadedHistory, h == 'A' ? a.history : b.history);
-        EXPECT_EQ(loadedModel, m == 'A' ? a.model : b.model);
-    });
-    // Two files, each: the temporary file's open, write, fsync, close, rename; the folder's
-    // open, fsync and close. Six errors each, and a short write.
-    EXPECT_GE(injected, 90);
+            EXPECT_EQ(std::string() + fixture::WhichState(ReadBytes(history), a.historyBytes(), b.historyBytes()) +
+                          fixture::WhichState(ReadBytes(model), a.modelBytes(), b.modelBytes()),
+                      expected);
+            EXPECT_EQ(Names(folder), (std::set<std::string>{kHistoryName, kModelName})) << "a temporary file left";
+        });
     std::cout << "end of a match: " << injected << " faults injected\n";
 }
 
-TEST(SaveFaults, AFaultWhileLoadingNamesTheFileAndChangesNothing)
+// A temporary file that a save of an earlier run left behind under the very number this process
+// has now (a crash, then a restart in a container) is removed by the next save, which goes
+// through beside it.
+TEST(SaveFaults, ATemporaryFileOfAnEarlierRunWithThisProcessNumberIsRemoved)
+{
+    TempFolder temp;
+    const fs::path folder = temp.path() / kDataFolderName;
+#ifdef _WIN32
+    const unsigned long self = ::GetCurrentProcessId();
+#else
+    const unsigned long self = static_cast<unsigned long>(::getpid());
+#endif
+    for (const int serial : {0, 1, 7})
+        WriteBytes(folder / ("." + std::string(kHistoryName) + "." + std::to_string(self) + "." + std::to_string(serial) + ".tmp"),
+                   "left by an earlier run");
+    fixture::SavePair(temp.str(), fixture::StateB());
+    EXPECT_EQ(Names(folder), (std::set<std::string>{kHistoryName, kModelName}));
+    EXPECT_EQ(ReadBytes(UnderBase(temp.str(), kHistoryFile)), fixture::StateB().historyBytes());
+}
+
+TEST(SaveFaults, AtStartUpEveryFaultIsToldOrTheFilesAreLoaded)
 {
     const SavedState b = fixture::StateB();
     TempFolder temp;
     const std::string base = temp.str();
-    fs::create_directories(temp.path() / "Velbrano");
+    fs::create_directories(temp.path() / kDataFolderName);
     fixture::SavePair(base, b);
-    const std::string history = UnderBase(base, kHistoryFile);
-    const std::string model = UnderBase(base, kModelFile);
-
-    const int injected = EveryFault({Call::Open, Call::Read, Call::Close}, [&](FaultyCalls& faulty, Call call, const Fault& fault) {
-        MatchHistory loadedHistory;
-        OpponentModel loadedModel;
-        std::string outcome = "loaded";
-        {
-            InjectedCalls injected(faulty);
-            try {
+    MatchHistory loadedHistory;
+    OpponentModel loadedModel;
+    const int injected = EveryFault(
+        {"start-up load", true}, {Site::OpenSource, Site::ReadSource, Site::CloseSource},
+        [&](FaultyCalls& calls) {
+            loadedHistory = {};
+            loadedModel = {};
+            return Told(calls, [&] {
                 LoadMatchHistory(base, loadedHistory);
                 LoadOpponentModel(base, loadedModel);
-            } catch (const LoadError& e) {
-                EXPECT_EQ(e.line, 0);
-                outcome = "\"" + StepOf(e.what(), e.file, "", call, fault.err) + "\"";
-            }
-        }
-        if (!faulty.fired())
-            return;
-        Record("start-up load", call, fault, outcome);
-        if (outcome == "loaded") {
-            EXPECT_EQ(loadedHistory, b.history);
-            EXPECT_EQ(loadedModel, b.model);
-        }
-        EXPECT_EQ(ReadBytes(history), b.historyBytes());
-        EXPECT_EQ(ReadBytes(model), b.modelBytes());
-        EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
-        MatchHistory again;
-        ASSERT_NO_THROW(LoadMatchHistory(base, again));
-        EXPECT_EQ(again, b.history);
-    });
-    EXPECT_GE(injected, 40);
+            });
+        },
+        [&](const std::string& told, const Fired* fired) {
+            // What failed to load is left as it was; what loaded holds the file's values.
+            const bool historyFailed = !told.empty() && fired->subject == UnderBase(base, kHistoryFile);
+            EXPECT_EQ(loadedHistory, historyFailed ? MatchHistory() : b.history);
+            EXPECT_EQ(loadedModel, told.empty() ? b.model : OpponentModel());
+        });
     std::cout << "start-up load: " << injected << " faults injected\n";
 }
 
@@ -346,61 +561,52 @@ struct FirstRun {
 
     FirstRun()
     {
-        const fs::path v = install / "Velbrano";
-        WriteBytes(v / "Partite.txt", fixture::StateB().historyBytes());
-        WriteBytes(v / "MemoriaVelbrano.txt", fixture::StateB().modelBytes());
-        WriteBytes(v / "Suoni" / "Vittoria1.wav", std::string(3000, 's'));
-        WriteBytes(v / "Immagini" / "1.jpg", std::string(2000, 'p'));
-        paths.candidates.push_back({install.string() + "/Velbrano/Partite.txt", install.string() + "/"});
-        paths.playerBase = player.string() + "/";
+        const fs::path v = install / kDataFolderName;
+        WriteBytes(v / kHistoryName, fixture::StateB().historyBytes());
+        WriteBytes(v / kModelName, fixture::StateB().modelBytes());
+        WriteBytes(v / kSoundFolderName / "Vittoria1.wav", std::string(3000, 's'));
+        WriteBytes(v / kPictureFolderName / "1.jpg", std::string(2000, 'p'));
+        paths.candidates.push_back({Utf8FromPath(install) + "/Velbrano/Partite.txt", Utf8FromPath(install) + "/"});
+        paths.playerBase = Utf8FromPath(player) + "/";
         paths.candidates.push_back({paths.playerBase + "Velbrano/Partite.txt", paths.playerBase});
+        installed = Tree(install);
     }
+    std::map<std::string, std::string> installed;
 };
 
-// Every file of the copy is absent or whole, and nothing else is there.
-void ExpectWholeOrAbsent(const std::map<std::string, std::string>& copy, const std::map<std::string, std::string>& source)
+TEST(SaveFaults, InTheFirstRunsCopyEveryFaultIsToldAndTheNextStartCompletesIt)
 {
-    for (const auto& [name, bytes] : copy) {
-        const auto it = source.find(name);
-        ASSERT_NE(it, source.end()) << "left behind: " << name;
-        EXPECT_EQ(bytes, it->second) << name << " is torn";
-    }
-}
-
-TEST(SaveFaults, AFaultInTheFirstRunsCopyIsCompletedByTheNextStart)
-{
-    const int injected = EveryFault({Call::Open, Call::Read, Call::Write, Call::Fsync, Call::Close, Call::Rename, Call::Syncfs},
-                                    [&](FaultyCalls& faulty, Call call, const Fault& fault) {
-        FirstRun f;
-        const auto source = Tree(f.install);
-        std::string outcome = "copied";
-        {
-            InjectedCalls injected(faulty);
-            try {
-                PrepareDataFolder(f.paths, f.disk);
-            } catch (const SaveError& e) {
-                outcome = "\"" + StepOf(e.what(), e.file, "non si può salvare: ", call, fault.err) + "\"";
+    std::optional<FirstRun> f;
+    const Scenario path{"first run's copy", false, " per copiarlo"};
+    const int injected = EveryFault(
+        path,
+        {Site::OpenSource, Site::ReadSource, Site::CloseSource, Site::OpenTemp, Site::WriteTemp, Site::CloseTemp,
+         Site::Replace, Site::OpenToFlushAll, Site::FlushAll, Site::CloseFolder, Site::FlushTemp, Site::OpenFolder,
+         Site::FlushFolder},
+        [&](FaultyCalls& calls) {
+            f.emplace();
+            return Told(calls, [&] { PrepareDataFolder(f->paths, f->disk); });
+        },
+        [&](const std::string& told, const Fired*) {
+            const auto source = Tree(f->install / kDataFolderName);
+            const auto copy = Tree(f->player / kDataFolderName);
+            // Every file copied is whole, and nothing else is there.
+            for (const auto& [name, bytes] : copy) {
+                ASSERT_TRUE(source.count(name)) << "left behind: " << name;
+                EXPECT_EQ(bytes, source.at(name)) << name << " is torn";
             }
-        }
-        if (!faulty.fired())
-            return;
-        Record("first run's copy", call, fault, outcome);
-        const auto copy = Tree(f.player / "Velbrano");
-        ExpectWholeOrAbsent(copy, Tree(f.install / "Velbrano"));
-        // The next start takes a folder holding Partite.txt for the player's own: it must be whole.
-        if (outcome == "copied" || copy.count("Partite.txt")) {
-            EXPECT_EQ(copy, Tree(f.install / "Velbrano")) << "an unfinished copy taken for the player's folder";
-        }
-        EXPECT_EQ(Tree(f.install), source) << "the installed folder was written";
-
-        // The next start completes the copy, and the files load.
-        ASSERT_NO_THROW(PrepareDataFolder(f.paths, f.disk));
-        EXPECT_EQ(Tree(f.player / "Velbrano"), Tree(f.install / "Velbrano"));
-        MatchHistory h;
-        ASSERT_NO_THROW(LoadMatchHistory(f.paths.playerBase, h));
-        EXPECT_EQ(h, fixture::StateB().history);
-    });
-    EXPECT_GE(injected, 150);
+            // The next start takes a folder holding Partite.txt for the player's own: it must be whole.
+            if (told.empty() || copy.count(kHistoryName)) {
+                EXPECT_EQ(copy, source) << "an unfinished copy taken for the player's folder";
+            }
+            // The next start completes the copy, and the files load.
+            ASSERT_NO_THROW(PrepareDataFolder(f->paths, f->disk));
+            EXPECT_EQ(Tree(f->player / kDataFolderName), source);
+            EXPECT_EQ(Tree(f->install), f->installed) << "the installed folder was written";
+            MatchHistory h;
+            ASSERT_NO_THROW(LoadMatchHistory(f->paths.playerBase, h));
+            EXPECT_EQ(h, fixture::StateB().history);
+        });
     std::cout << "first run's copy: " << injected << " faults injected\n";
 }
 

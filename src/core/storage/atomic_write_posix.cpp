@@ -101,18 +101,24 @@ std::string FollowLinks(const std::string& path)
 
 // A save killed before its rename leaves its temporary file behind. Those of processes that
 // no longer exist are removed, so they do not pile up; another running game's are left alone.
-// Nothing here can fail the save.
-void RemoveTemporaryFilesOfEndedProcesses(const std::string& folder, const std::string& name)
+// One that carries this very process's number was left by an earlier run that had the same
+// number (common in containers and on Windows): this process saves one file at a time, and
+// each of its saves removes its own temporary file before it returns. Nothing here can fail
+// the save.
+void RemoveLeftTemporaryFiles(const std::string& folder, const std::string& name)
 {
+    const auto self = static_cast<unsigned long>(::getpid());
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto owner = TemporaryFileOwner(it->path().filename().string(), name);
-        if (!owner || *owner == 0 || *owner == static_cast<unsigned long>(::getpid()))
+        if (!owner || *owner == 0)
             continue;
-        if (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH)
+        if (*owner == self || (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH))
             ::unlink(it->path().c_str());
     }
 }
+
+constexpr int kWritesWithoutProgress = 100;
 
 int OpenRetrying(const char* path, int flags, mode_t mode)
 {
@@ -140,7 +146,7 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
     if (folder.empty())
         folder = ".";
     const std::string name = target.filename().string();
-    RemoveTemporaryFilesOfEndedProcesses(folder, name);
+    RemoveLeftTemporaryFiles(folder, name);
 
     // A name of our own: O_EXCL refuses one left behind by a crash or taken by another save.
     std::optional<TempFile> temp;
@@ -162,15 +168,19 @@ void WriteThroughTemporaryFile(const std::string& path, std::string_view bytes,
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(temp->fd(), old.st_mode & 07777);
 
+    // A write that takes nothing (0 bytes, or interrupted every time) is tried a bounded number
+    // of times: the end of a match must not hang on a disk that stopped taking bytes.
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    for (int stalled = 0; done < bytes.size();) {
         const ssize_t n = Calls().write(temp->fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno != EINTR)
             ThrowSaveError(path, "non si può scrivere il file temporaneo", errno);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            stalled = 0;
+        } else if (++stalled >= kWritesWithoutProgress) {
+            throw SaveError(path, "non si può scrivere il file temporaneo: la scrittura non va avanti");
         }
-        done += static_cast<std::size_t>(n);
     }
     if (flush && FsyncRetrying(temp->fd()) != 0)
         ThrowSaveError(path, "il file temporaneo non si può scrivere sul disco", errno);

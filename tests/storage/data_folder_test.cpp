@@ -16,6 +16,7 @@ namespace velbrano {
 namespace {
 
 namespace fs = std::filesystem;
+using velbrano::fixture::Contents;
 using velbrano::fixture::ReadBytes;
 using velbrano::fixture::TempFolder;
 using velbrano::fixture::WriteBytes;
@@ -236,22 +237,14 @@ struct Folders {
     }
 };
 
-std::map<std::string, std::string> Tree(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).generic_string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
-    return files;
-}
-
 TEST(LinuxDataFolder, ThePlayersFolderWinsWhenItHoldsTheHistory)
 {
     Folders f;
     Folders::Fill(f.install, "installed");
     Folders::Fill(f.player, "learned");
-    const auto before = Tree(f.player);
+    const auto before = Contents(f.player);
     EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
-    EXPECT_EQ(Tree(f.player), before);
+    EXPECT_EQ(Contents(f.player), before);
 }
 
 TEST(LinuxDataFolder, AFirstRunCopiesTheDefaultFolderAndLaterRunsUseTheCopy)
@@ -259,7 +252,7 @@ TEST(LinuxDataFolder, AFirstRunCopiesTheDefaultFolderAndLaterRunsUseTheCopy)
     Folders f;
     Folders::Fill(f.beside, "default");
     EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
-    EXPECT_EQ(Tree(f.player / "Velbrano"), Tree(f.beside / "Velbrano"));
+    EXPECT_EQ(Contents(f.player / "Velbrano"), Contents(f.beside / "Velbrano"));
 
     // The player learns; a later run, even after a rebuild changed the defaults, keeps it.
     WriteBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt", "model learned");
@@ -274,9 +267,12 @@ TEST(LinuxDataFolder, AnInterruptedCopyIsCompletedWithoutOverwritingWhatIsThere)
     Folders f;
     Folders::Fill(f.install, "installed");
     // A copy that stopped before Partite.txt: the probe does not find the player's folder. A
-    // crash before the media were flushed can leave one short: it is copied again.
+    // crash before the media were flushed can leave one short, or its size right and its
+    // bytes wrong: it is copied again.
     WriteBytes(f.player / "Velbrano" / "MemoriaVelbrano.txt", "model learned");
     WriteBytes(f.player / "Velbrano" / "Suoni" / "Vittoria1.wav", "sou");
+    WriteBytes(f.player / "Velbrano" / "Immagini" / "1.jpg", std::string(17, '\0'));
+    ASSERT_EQ(fs::file_size(f.install / "Velbrano" / "Immagini" / "1.jpg"), 17u);
     EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
     const fs::path v = f.player / "Velbrano";
     EXPECT_EQ(ReadBytes(v / "MemoriaVelbrano.txt"), "model learned");
@@ -305,6 +301,45 @@ TEST(LinuxDataFolder, AFailedFirstCopyLeavesNoHistoryAndNamesTheFile)
     EXPECT_FALSE(fs::exists(f.player / "Velbrano" / "MemoriaVelbrano.txt"));
 }
 
+#ifndef _WIN32
+// A sound or a picture that cannot be looked at is not skipped: the copy would then be taken
+// for the player's folder without it, for good. The copy stops before Partite.txt, names what
+// it could not read, and the next start, once that is mended, completes it.
+TEST(LinuxDataFolder, AMediaFolderOrEntryThatCannotBeReadStopsTheCopyAndIsNamed)
+{
+    struct Case {
+        const char* name;
+        std::string link;    // under the installed Velbrano folder, a link to itself
+        std::string named;   // what the message names, under the same folder
+        std::string problem; // after "non si può salvare: "
+    };
+    const std::string loop = ": troppi collegamenti simbolici";
+    const Case cases[] = {
+        {"the sound folder", "Suoni", "Suoni", "la cartella non si può leggere per copiarla" + loop},
+        {"a picture", "Immagini/2.jpg", "Immagini/2.jpg", "non si può leggere per copiarlo" + loop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders f;
+        Folders::Fill(f.install, "installed");
+        const fs::path v = f.install / "Velbrano";
+        fs::remove_all(v / c.link);
+        fs::create_symlink(fs::path(c.link).filename(), v / c.link);
+        try {
+            PrepareDataFolder(f.paths, f.disk);
+            ADD_FAILURE() << "copied without " << c.link;
+        } catch (const SaveError& e) {
+            EXPECT_EQ(std::string(e.what()), (v / c.named).string() + ": non si può salvare: " + c.problem);
+        }
+        EXPECT_FALSE(fs::exists(f.player / "Velbrano" / "Partite.txt"));
+
+        fs::remove(v / c.link);
+        EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
+        EXPECT_EQ(Contents(f.player / "Velbrano"), Contents(v));
+    }
+}
+#endif
+
 TEST(LinuxDataFolder, AnInstalledFolderIsNeverWritten)
 {
     Folders f;
@@ -312,13 +347,13 @@ TEST(LinuxDataFolder, AnInstalledFolderIsNeverWritten)
     std::map<std::string, fs::file_time_type> times;
     for (const auto& e : fs::recursive_directory_iterator(f.install))
         times[e.path().string()] = fs::last_write_time(e.path());
-    const auto before = Tree(f.install);
+    const auto before = Contents(f.install);
     fs::permissions(f.install / "Velbrano", fs::perms::owner_write, fs::perm_options::remove);
 
     EXPECT_EQ(PrepareDataFolder(f.paths, f.disk), f.paths.playerBase);
     SaveMatchHistory(f.paths.playerBase, MatchHistory());
 
-    EXPECT_EQ(Tree(f.install), before);
+    EXPECT_EQ(Contents(f.install), before);
     for (const auto& [path, time] : times)
         EXPECT_EQ(fs::last_write_time(path), time) << path;
     EXPECT_EQ(ReadBytes(f.player / "Velbrano" / "Partite.txt"), FormatMatchHistory(MatchHistory()));
@@ -395,10 +430,10 @@ TEST(WindowsDataFolder, AFolderFoundThatCanBeWrittenIsUsedInPlace)
 TEST(WindowsDataFolder, AFolderThatCannotBeWrittenIsCopiedOnceAndTheCopyUsedFromThenOn)
 {
     WindowsInstall w;
-    const auto installed = Tree(w.programs);
+    const auto installed = Contents(w.programs);
     EXPECT_EQ(w.prepare(false), w.playerBase);
     // The data only: neither the program nor its libraries follow it.
-    EXPECT_EQ(Tree(w.appData / "Velbrano"),
+    EXPECT_EQ(Contents(w.appData / "Velbrano"),
               (std::map<std::string, std::string>{{"Immagini", "<dir>"},
                                                   {"Immagini/1.jpg", "picture installed"},
                                                   {"MemoriaVelbrano.txt", "model installed"},
@@ -408,7 +443,7 @@ TEST(WindowsDataFolder, AFolderThatCannotBeWrittenIsCopiedOnceAndTheCopyUsedFrom
     WriteBytes(w.appData / "Velbrano" / "Partite.txt", "history learned");
     EXPECT_EQ(w.prepare(false), w.playerBase);
     EXPECT_EQ(ReadBytes(w.appData / "Velbrano" / "Partite.txt"), "history learned");
-    EXPECT_EQ(Tree(w.programs), installed);
+    EXPECT_EQ(Contents(w.programs), installed);
 }
 
 TEST(WindowsDataFolder, NoFolderFoundKeepsTheDesignBaseAndCopiesNothing)
@@ -433,9 +468,9 @@ TEST(CanWriteFolder, TellsWhetherASaveCanGoThere)
     const fs::path folder = temp.path() / "Velbrano";
     EXPECT_FALSE(CanWriteFolder(folder.string())) << "a folder that does not exist";
     Folders::Fill(temp.path(), "any");
-    const auto before = Tree(folder);
+    const auto before = Contents(folder);
     EXPECT_TRUE(CanWriteFolder(folder.string()));
-    EXPECT_EQ(Tree(folder), before) << "the check leaves the folder as it was";
+    EXPECT_EQ(Contents(folder), before) << "the check leaves the folder as it was";
     EXPECT_FALSE(CanWriteFolder((folder / "Partite.txt").string())) << "a file";
 
     // Read-only saved file: on Windows the read-only attribute, which a move over it fails on.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "storage/data_paths.h"
@@ -64,28 +65,42 @@ void CreateFolder(const fs::path& folder)
         throw SaveError(Utf8FromPath(folder), "la cartella non si può creare: " + SystemErrorText(ec));
 }
 
+bool HoldsBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string held;
+    return in && held.assign(std::istreambuf_iterator<char>(in), {}) == bytes;
+}
+
 // Copies the shipped sounds and pictures (Suoni and Immagini, nothing else: on Windows the
 // program and its libraries sit beside them). Only reads the source. Nothing is flushed file by
 // file (one flush for all follows), so a crash during an earlier copy may have left a file
-// short: one whose size differs from its source is copied again.
+// short or wrong: one whose bytes differ from its source is copied again. An entry that cannot
+// be listed or looked at is an error: skipped, it would be missing from the player's copy for
+// good once Partite.txt is there.
 void CopyMedia(const fs::path& from, const fs::path& to)
 {
-    CreateFolder(to);
     std::error_code ec;
     fs::directory_iterator it(from, ec);
-    if (ec)
-        throw SaveError(Utf8FromPath(from), "la cartella non si può leggere per copiarla: " + SystemErrorText(ec));
-    for (const fs::directory_entry& entry : it) {
-        const fs::path name = entry.path().filename();
-        if (entry.is_directory(ec)) {
-            CopyMedia(entry.path(), to / name);
-        } else if (entry.is_regular_file(ec)) {
-            const fs::path target = to / name;
-            const auto size = fs::file_size(target, ec);
-            if (ec || size != entry.file_size(ec))
-                WriteFileUnflushed(Utf8FromPath(target), ReadSource(entry.path()));
+    if (!ec) {
+        CreateFolder(to);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            const fs::path& source = it->path();
+            const fs::file_status status = it->status(ec);
+            if (ec)
+                throw SaveError(Utf8FromPath(source), "non si può leggere per copiarlo: " + SystemErrorText(ec));
+            const fs::path target = to / source.filename();
+            if (fs::is_directory(status)) {
+                CopyMedia(source, target);
+            } else if (fs::is_regular_file(status)) {
+                const std::string bytes = ReadSource(source);
+                if (!HoldsBytes(target, bytes))
+                    WriteFileUnflushed(Utf8FromPath(target), bytes);
+            }
         }
     }
+    if (ec)
+        throw SaveError(Utf8FromPath(from), "la cartella non si può leggere per copiarla: " + SystemErrorText(ec));
 }
 
 // Copies the data folder found under `found` into the player's own folder under `playerBase`,
@@ -99,10 +114,10 @@ void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBa
     const fs::path from = PathFromUtf8(found) / kDataFolderName;
     const fs::path to = PathFromUtf8(playerBase) / kDataFolderName;
     CreateFolder(to);
-    std::error_code ec;
     for (const char* media : {kSoundFolderName, kPictureFolderName}) {
         // A missing one is not the copy's to report: the sounds and pictures warn of it.
-        if (fs::is_directory(from / media, ec))
+        std::error_code ec;
+        if (fs::status(from / media, ec).type() != fs::file_type::not_found)
             CopyMedia(from / media, to / media);
     }
     FlushFileSystem(Utf8FromPath(to));

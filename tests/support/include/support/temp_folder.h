@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -49,6 +50,17 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Every file and folder under folder, hidden ones included, as its bytes ("<dir>" for a
+// folder): what a test compares to see that nothing was written, or that a copy is whole.
+inline std::map<std::string, std::string> Contents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        contents[std::filesystem::relative(e.path(), folder).generic_string()] =
+            e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
+    return contents;
 }
 
 // The names in a folder, to see that no temporary file was left behind.

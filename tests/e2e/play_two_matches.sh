@@ -3,9 +3,9 @@
 # 1024 x 768, a fresh player's folder and a PulseAudio null sink. It presses "Inizia Partita!",
 # clicks scissors on every open throw until the match ends, lets the next match run out by
 # timeouts, opens and closes the test panel and leaves with "Esc"; then it checks the two saved
-# files and that something was heard. Last, a new run whose folder is taken away plays a match
-# that cannot be saved: a dialog tells the player over the match's result, and the run ends
-# with status 1.
+# files and that something was heard. Last, a new run whose history becomes a folder plays a
+# match that cannot be saved: a dialog tells the player over the match's result, and the run
+# ends with status 1.
 #
 #   play_two_matches.sh <build dir> <folder for screenshots>
 set -euo pipefail
@@ -121,18 +121,19 @@ if grep -q . "$work/stderr.txt"; then
 fi
 
 # --- a third match that cannot be saved ----------------------------------------------------
-# The player's folder becomes a plain file once the game has read it. The end of the match
-# tells the player in a dialog and on standard error; closing the dialog ends the run with
-# status 1, and the files saved before are untouched.
-history_2=$(cat "$saved/Partite.txt")
+# Partite.txt becomes a folder once the game has read it, so the history's save cannot replace
+# it. The end of the match tells the player in a dialog and on standard error; closing the
+# dialog ends the run with status 1. The model, saved after the history, is left as it was
+# (the third match changed its counters, so a save that went on would change it), and no
+# temporary file is left beside it.
 model_2=$(cat "$saved/MemoriaVelbrano.txt")
 "$velbrano" 2>"$work/stderr3.txt" &
 game=$!
 pids+=($game)
 wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open again"
 sleep 1 # the start-up reads the files before its first frame
-mv "$saved" "$work/kept"
-echo "not a folder" >"$saved"
+rm "$saved/Partite.txt"
+mkdir -p "$saved/Partite.txt/not a file"
 dialog_shown() { xdotool search --onlyvisible --name '^Velbrano$' >/dev/null; }
 dialog_or_end() { dialog_shown || ! kill -0 "$game"; }
 click "${start_button[@]}"
@@ -152,14 +153,16 @@ esac
 pixel_is "${prompt_edge[@]}" "${result[0]}" || fail "behind the dialog the prompt is not on the winner's colour ${result[0]}"
 pixel_is "${result[1]}" "${result[2]}" "${result[0]}" || fail "behind the dialog the winner's points are not shown"
 echo "behind the dialog: the match's end, marker $marker"
-grep -q 'Partite.txt' "$work/stderr3.txt" || fail "standard error does not name the file: $(cat "$work/stderr3.txt")"
+grep -q 'Partite.txt: non si può salvare: non si può sostituire il file: ' "$work/stderr3.txt" ||
+    fail "standard error does not name the file and the step: $(cat "$work/stderr3.txt")"
 kill -0 "$game" || fail "the program ended before the player closed the dialog"
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Velbrano$' | head -n 1)" key Return
 wait_for 10 bash -c "! kill -0 $game" || fail "closing the dialog did not end the program"
 status=0
 wait "$game" || status=$?
 [ "$status" -eq 1 ] || fail "the run that could not save ended with status $status, not 1"
-[ "$(cat "$work/kept/Partite.txt")" = "$history_2" ] || fail "the saved history changed"
-[ "$(cat "$work/kept/MemoriaVelbrano.txt")" = "$model_2" ] || fail "the saved model changed"
+[ "$(cat "$saved/MemoriaVelbrano.txt")" = "$model_2" ] || fail "the model was saved after the history failed"
+left=$(LC_ALL=C ls -A "$saved" | tr '\n' ' ')
+[ "$left" = "Immagini MemoriaVelbrano.txt Partite.txt Suoni " ] || fail "the folder holds: $left"
 echo "a failed save: dialog shown, status 1"
 echo PASS

@@ -103,7 +103,7 @@ int OwnLines(const std::string& text)
 }
 
 // An error at start-up ends the program with status 1 before the window is shown, told in one
-// line that names what is wrong; the saved files are left as they were.
+// line that names what is wrong; nothing in the folders it was given is written.
 TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
 {
     struct Case {
@@ -137,7 +137,7 @@ TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
         SCOPED_TRACE(c.name);
         fixture::TempFolder tmp;
         const fs::path xdg = c.prepare(tmp.path());
-        const std::string before = fixture::ReadBytes(tmp.path() / "xdg" / "Velbrano" / "Partite.txt");
+        const auto before = fixture::Contents(tmp.path());
         const std::string err = runToExit(kProgram, xdg);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
@@ -145,7 +145,7 @@ TEST_F(ProgramTest, StartUpErrorsEndWithAClearMessage)
         EXPECT_NE(err.find(tmp.str()), std::string::npos) << "the folder is named: " << err;
         for (const std::string& part : c.told)
             EXPECT_NE(err.find(part), std::string::npos) << "\"" << part << "\" not in: " << err;
-        EXPECT_EQ(fixture::ReadBytes(tmp.path() / "xdg" / "Velbrano" / "Partite.txt"), before);
+        EXPECT_EQ(fixture::Contents(tmp.path()), before) << "a file written, made or removed";
     }
 }
 

@@ -29,10 +29,13 @@
 #include "support/temp_folder.h"
 #include "saves_fixture.h"
 
-#ifndef _WIN32 // the Windows table is still to come
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace velbrano {
 namespace {
@@ -63,11 +66,51 @@ enum class Site {
     DeleteLeftover, // a temporary file that an earlier run left behind
 };
 
+enum class Kind { Error, ShortWrite, NoProgress };
+struct Fault {
+    const char* name;
+    int code;
+    const char* reason; // as the player reads it
+    Kind kind = Kind::Error;
+};
+
+#ifdef _WIN32
+const char* SiteName(Site site)
+{
+    switch (site) {
+    case Site::OpenTemp: return "`CreateFileW` of the temporary file";
+    case Site::WriteTemp: return "`WriteFile`";
+    case Site::FlushTemp: return "`FlushFileBuffers`";
+    case Site::CloseTemp: return "`CloseHandle` of the temporary file";
+    case Site::Replace: return "`MoveFileExW` over the file";
+    case Site::OpenSource: return "`CreateFileW` of a file read";
+    case Site::ReadSource: return "`ReadFile`";
+    case Site::CloseSource: return "`CloseHandle` of a file read";
+    case Site::DeleteLeftover: return "`DeleteFileW` of a leftover";
+    default: return "?";
+    }
+}
+
+const Fault kFaults[] = {
+    {"ERROR_DISK_FULL", ERROR_DISK_FULL, "spazio esaurito sul disco"},
+    {"ERROR_HANDLE_DISK_FULL", ERROR_HANDLE_DISK_FULL, "spazio esaurito sul disco"},
+    {"ERROR_ACCESS_DENIED", ERROR_ACCESS_DENIED, "permesso negato"},
+    {"ERROR_SHARING_VIOLATION", ERROR_SHARING_VIOLATION, "il file è aperto in un altro programma"},
+    {"ERROR_LOCK_VIOLATION", ERROR_LOCK_VIOLATION, "una parte del file è bloccata da un altro programma"},
+    {"ERROR_FILE_EXISTS", ERROR_FILE_EXISTS, "esiste già"},
+    {"short write", 0, "", Kind::ShortWrite},
+    {"no progress", 0, "la scrittura non va avanti", Kind::NoProgress},
+};
+// What a failing disk or another program holding the file gives: every site has a row for each.
+const std::vector<std::string> kDiskErrors = {"ERROR_DISK_FULL", "ERROR_HANDLE_DISK_FULL", "ERROR_ACCESS_DENIED",
+                                              "ERROR_SHARING_VIOLATION", "ERROR_LOCK_VIOLATION"};
+const std::vector<std::string> kHeld = {"ERROR_ACCESS_DENIED", "ERROR_SHARING_VIOLATION", "ERROR_LOCK_VIOLATION"};
+#else
 const char* SiteName(Site site)
 {
     switch (site) {
     case Site::OpenTemp: return "`open` of the temporary file";
-    case Site::WriteTemp: return "`write` of the temporary file";
+    case Site::WriteTemp: return "`write`";
     case Site::FlushTemp: return "`fsync` of the temporary file";
     case Site::CloseTemp: return "`close` of the temporary file";
     case Site::Replace: return "`rename` over the file";
@@ -79,24 +122,25 @@ const char* SiteName(Site site)
     case Site::CloseSource: return "`close` of a file read";
     case Site::OpenToFlushAll: return "`open` of the copy's folder";
     case Site::FlushAll: return "`syncfs`";
-    case Site::DeleteLeftover: return "`unlink` of a leftover";
+    default: return "?";
     }
-    return "?";
 }
 
-enum class Kind { Error, ShortWrite, NoProgress };
-struct Fault {
-    const char* name;
-    int code;
-    Kind kind = Kind::Error;
+const Fault kFaults[] = {
+    {"EIO", EIO, "errore di input/output del disco"},
+    {"ENOSPC", ENOSPC, "spazio esaurito sul disco"},
+    {"EDQUOT", EDQUOT, "quota del disco superata"},
+    {"EACCES", EACCES, "permesso negato"},
+    {"EROFS", EROFS, "file system in sola lettura"},
+    {"EINTR", EINTR, "chiamata di sistema interrotta"},
+    {"EEXIST", EEXIST, "esiste già"},
+    {"EINVAL", EINVAL, ""},
+    {"short write", 0, "", Kind::ShortWrite},
+    {"no progress", 0, "la scrittura non va avanti", Kind::NoProgress},
 };
-const Fault kFaults[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
-                         {"EACCES", EACCES}, {"EROFS", EROFS},   {"EINTR", EINTR},
-                         {"EEXIST", EEXIST}, {"EINVAL", EINVAL}, {"short write", 0, Kind::ShortWrite},
-                         {"no progress", 0, Kind::NoProgress}};
 // What a failing disk gives at any call: every site has a row for each of these.
 const std::vector<std::string> kDiskErrors = {"EIO", "ENOSPC", "EDQUOT", "EACCES", "EROFS"};
-std::string ReasonOf(const Fault& fault) { return SystemErrorText(fault.code); }
+#endif
 
 // One line of the table: at this site, these faults end in this message, or in a job done.
 struct Row {
@@ -115,7 +159,20 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 // The message is "<file>: non si può salvare: <step>: <reason>" ("<file>: <step>: <reason>" for
 // a load), "{folder}" standing for the file's folder.
 const Row kRows[] = {
-#ifndef _WIN32
+#ifdef _WIN32
+    {Site::OpenTemp, kDiskErrors, "non si può creare un file temporaneo in {folder}"},
+    {Site::OpenTemp, {"ERROR_FILE_EXISTS"}, kDone}, // another name
+    {Site::WriteTemp, kDiskErrors + std::vector<std::string>{"no progress"}, "non si può scrivere il file temporaneo"},
+    {Site::WriteTemp, {"short write"}, kDone}, // the next write goes on
+    {Site::FlushTemp, kDiskErrors, "il file temporaneo non si può scrivere sul disco"},
+    {Site::CloseTemp, kDiskErrors, "non si può chiudere il file temporaneo"},
+    {Site::Replace, {"ERROR_DISK_FULL", "ERROR_HANDLE_DISK_FULL"}, "non si può sostituire il file"},
+    {Site::Replace, kHeld, kDone}, // another program held the file for a moment: tried again
+    {Site::OpenSource, kDiskErrors, "non si può aprire"},
+    {Site::ReadSource, kDiskErrors, "non si può leggere"},
+    {Site::CloseSource, kDiskErrors, kDone}, // everything was read
+    {Site::DeleteLeftover, kDiskErrors, kDone}, // the next save tries again
+#else
     {Site::OpenTemp, kDiskErrors, "non si può creare un file temporaneo in {folder}"},
     {Site::OpenTemp, {"EINTR", "EEXIST"}, kDone}, // tried again; another name
     {Site::WriteTemp, kDiskErrors + std::vector<std::string>{"no progress"}, "non si può scrivere il file temporaneo"},
@@ -190,6 +247,7 @@ protected:
     {
         const bool afterReplace = std::exchange(m_justReplaced, false);
         if (temporary) {
+            m_temporary = path;
             m_target = TargetOfTemporary(path);
             return Site::OpenTemp;
         }
@@ -227,7 +285,20 @@ protected:
     }
     void replaced() { m_justReplaced = true; }
     const Fault& fault() const { return m_fault; }
-    int zeroWrites = 0;
+    const std::string& temporaryFile() const { return m_temporary; }
+
+    // Once a write took nothing, every later one takes nothing too. A save without a bound on
+    // its tries would spin here for ever: the ten-thousandth try fails the test instead.
+    enum class Stall { No, Yes, TooLong };
+    Stall stalled()
+    {
+        if (!m_fired || m_fault.kind != Kind::NoProgress)
+            return Stall::No;
+        if (++m_zeroWrites <= 10000)
+            return Stall::Yes;
+        ADD_FAILURE() << "a write that makes no progress was tried 10000 times";
+        return Stall::TooLong;
+    }
 
 private:
     Site m_site;
@@ -238,10 +309,83 @@ private:
     std::set<Site> m_reached;
     std::map<std::intptr_t, Fired> m_open;
     std::string m_target;
+    std::string m_temporary;
     bool m_justReplaced = false;
+    int m_zeroWrites = 0;
 };
 
-#ifndef _WIN32
+#ifdef _WIN32
+std::intptr_t Key(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
+std::string Utf8(const wchar_t* path) { return Utf8FromPath(fs::path(path)); }
+
+class FaultyCalls : public FileCalls, public Recorder {
+public:
+    using Recorder::Recorder;
+
+    HANDLE createFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) override
+    {
+        const Site site = openSite(disposition == CREATE_NEW, false, Utf8(path));
+        const std::string subject = subjectOf(site, Utf8(path));
+        if (hit(site, subject))
+            return fail(INVALID_HANDLE_VALUE);
+        const HANDLE h = FileCalls::createFile(path, access, share, disposition);
+        if (h != INVALID_HANDLE_VALUE)
+            opened(Key(h), site, subject);
+        return h;
+    }
+    BOOL readFile(HANDLE file, void* buffer, DWORD size, DWORD* done) override
+    {
+        const Fired* f = handle(Key(file));
+        return f && hit(Site::ReadSource, f->subject) ? fail(FALSE) : FileCalls::readFile(file, buffer, size, done);
+    }
+    BOOL writeFile(HANDLE file, const void* buffer, DWORD size, DWORD* done) override
+    {
+        const Fired* f = handle(Key(file));
+        if (const Stall stall = stalled(); stall != Stall::No) {
+            *done = 0;
+            return stall == Stall::Yes ? TRUE : fail(FALSE);
+        }
+        if (!f || !hit(Site::WriteTemp, f->subject))
+            return FileCalls::writeFile(file, buffer, size, done);
+        if (fault().kind == Kind::ShortWrite)
+            return FileCalls::writeFile(file, buffer, size > 1 ? size / 2 : size, done);
+        *done = 0;
+        return fault().kind == Kind::NoProgress ? TRUE : fail(FALSE);
+    }
+    BOOL flushFileBuffers(HANDLE file) override
+    {
+        const Fired* f = handle(Key(file));
+        return f && hit(Site::FlushTemp, f->subject) ? fail(FALSE) : FileCalls::flushFileBuffers(file);
+    }
+    BOOL closeHandle(HANDLE h) override
+    {
+        const auto was = closing(Key(h));
+        const BOOL closed = FileCalls::closeHandle(h);
+        const Site site = was && was->site == Site::OpenTemp ? Site::CloseTemp : Site::CloseSource;
+        return was && hit(site, was->subject) ? fail(FALSE) : closed;
+    }
+    BOOL moveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) override
+    {
+        return hit(Site::Replace, subjectOf(Site::Replace, Utf8(to))) ? fail(FALSE) : FileCalls::moveFileEx(from, to, flags);
+    }
+    BOOL deleteFile(const wchar_t* path) override
+    {
+        // The temporary file of a save that failed is removed as it ends; any other was left by
+        // an earlier run.
+        if (Utf8(path) != temporaryFile() && hit(Site::DeleteLeftover, Utf8(path)))
+            return fail(FALSE);
+        return FileCalls::deleteFile(path);
+    }
+
+private:
+    template <typename T>
+    T fail(T result)
+    {
+        ::SetLastError(static_cast<DWORD>(fault().code));
+        return result;
+    }
+};
+#else
 Site Closing(Site opened)
 {
     return opened == Site::OpenTemp ? Site::CloseTemp : opened == Site::OpenSource ? Site::CloseSource : Site::CloseFolder;
@@ -270,16 +414,8 @@ public:
     ssize_t write(int fd, const void* buffer, size_t size) override
     {
         const Fired* f = handle(fd);
-        if (fired() && fault().kind == Kind::NoProgress) {
-            // Every write from the failed one on takes nothing: a loop without a bound would
-            // spin here for ever.
-            if (++zeroWrites > 10000) {
-                ADD_FAILURE() << "a write that makes no progress was tried 10000 times";
-                errno = EIO;
-                return -1;
-            }
-            return 0;
-        }
+        if (const Stall stall = stalled(); stall != Stall::No)
+            return stall == Stall::Yes ? 0 : (errno = EIO, -1);
         if (!f || !hit(Site::WriteTemp, f->subject))
             return FileCalls::write(fd, buffer, size);
         if (fault().kind == Kind::ShortWrite)
@@ -321,6 +457,7 @@ private:
         return result;
     }
 };
+#endif
 
 class InjectedCalls {
 public:
@@ -329,7 +466,6 @@ public:
     InjectedCalls(const InjectedCalls&) = delete;
     InjectedCalls& operator=(const InjectedCalls&) = delete;
 };
-#endif
 
 // A path through the saves, and how its messages are written.
 struct Scenario {
@@ -348,8 +484,7 @@ std::string ExpectedMessage(const Scenario& path, const Row& row, const Fault& f
         step.replace(at, 8, ShownPath(Utf8FromPath(PathFromUtf8(fired.subject).parent_path())));
     if (fired.site == Site::OpenSource || fired.site == Site::ReadSource)
         step += path.purpose;
-    const std::string reason = fault.kind == Kind::NoProgress ? "la scrittura non va avanti" : ReasonOf(fault);
-    return ShownPath(fired.subject) + ": " + (path.load ? "" : "non si può salvare: ") + step + ": " + reason;
+    return ShownPath(fired.subject) + ": " + (path.load ? "" : "non si può salvare: ") + step + ": " + fault.reason;
 }
 
 // What each fault did, gathered for the table of the proof page (VELBRANO_FAULT_TABLE=<file>).
@@ -465,6 +600,9 @@ bool AfterReplace(const Fired* fired)
     return fired && (fired->site == Site::OpenFolder || fired->site == Site::FlushFolder);
 }
 
+// The folder also holds a temporary file that a save of an earlier run left under the very
+// number this process has now (a crash, then a restart in a container or on Windows, where
+// numbers come round again): the save removes it.
 TEST(SaveFaults, AtTheEndOfAMatchEveryFaultIsToldOrTheSaveIsDone)
 {
     const SavedState a = fixture::StateA();
@@ -474,15 +612,26 @@ TEST(SaveFaults, AtTheEndOfAMatchEveryFaultIsToldOrTheSaveIsDone)
     const fs::path folder = temp.path() / kDataFolderName;
     const std::string history = UnderBase(base, kHistoryFile);
     const std::string model = UnderBase(base, kModelFile);
+#ifdef _WIN32
+    const unsigned long self = ::GetCurrentProcessId();
+#else
+    const unsigned long self = static_cast<unsigned long>(::getpid());
+#endif
+    const std::string leftover = "." + std::string(kHistoryName) + "." + std::to_string(self) + ".7.tmp";
     const Scenario path{"end of a match"};
     const int injected = EveryFault(
         path,
+#ifdef _WIN32
+        {Site::OpenTemp, Site::WriteTemp, Site::FlushTemp, Site::CloseTemp, Site::Replace, Site::DeleteLeftover},
+#else
         {Site::OpenTemp, Site::WriteTemp, Site::FlushTemp, Site::CloseTemp, Site::Replace, Site::OpenFolder,
          Site::FlushFolder, Site::CloseFolder},
+#endif
         [&](FaultyCalls& calls) {
             fs::remove_all(folder);
             fs::create_directories(folder);
             fixture::SavePair(base, a);
+            WriteBytes(folder / leftover, "left by an earlier run");
             return Told(calls, [&] { fixture::SavePair(base, b); });
         },
         [&](const std::string& told, const Fired* fired) {
@@ -498,29 +647,12 @@ TEST(SaveFaults, AtTheEndOfAMatchEveryFaultIsToldOrTheSaveIsDone)
             EXPECT_EQ(std::string() + fixture::WhichState(ReadBytes(history), a.historyBytes(), b.historyBytes()) +
                           fixture::WhichState(ReadBytes(model), a.modelBytes(), b.modelBytes()),
                       expected);
-            EXPECT_EQ(Names(folder), (std::set<std::string>{kHistoryName, kModelName})) << "a temporary file left";
+            std::set<std::string> left = {kHistoryName, kModelName};
+            if (fired && fired->site == Site::DeleteLeftover)
+                left.insert(leftover); // the next save removes it
+            EXPECT_EQ(Names(folder), left) << "a temporary file left";
         });
     std::cout << "end of a match: " << injected << " faults injected\n";
-}
-
-// A temporary file that a save of an earlier run left behind under the very number this process
-// has now (a crash, then a restart in a container) is removed by the next save, which goes
-// through beside it.
-TEST(SaveFaults, ATemporaryFileOfAnEarlierRunWithThisProcessNumberIsRemoved)
-{
-    TempFolder temp;
-    const fs::path folder = temp.path() / kDataFolderName;
-#ifdef _WIN32
-    const unsigned long self = ::GetCurrentProcessId();
-#else
-    const unsigned long self = static_cast<unsigned long>(::getpid());
-#endif
-    for (const int serial : {0, 1, 7})
-        WriteBytes(folder / ("." + std::string(kHistoryName) + "." + std::to_string(self) + "." + std::to_string(serial) + ".tmp"),
-                   "left by an earlier run");
-    fixture::SavePair(temp.str(), fixture::StateB());
-    EXPECT_EQ(Names(folder), (std::set<std::string>{kHistoryName, kModelName}));
-    EXPECT_EQ(ReadBytes(UnderBase(temp.str(), kHistoryFile)), fixture::StateB().historyBytes());
 }
 
 TEST(SaveFaults, AtStartUpEveryFaultIsToldOrTheFilesAreLoaded)
@@ -580,9 +712,14 @@ TEST(SaveFaults, InTheFirstRunsCopyEveryFaultIsToldAndTheNextStartCompletesIt)
     const Scenario path{"first run's copy", false, " per copiarlo"};
     const int injected = EveryFault(
         path,
+#ifdef _WIN32
+        {Site::OpenSource, Site::ReadSource, Site::CloseSource, Site::OpenTemp, Site::WriteTemp, Site::FlushTemp,
+         Site::CloseTemp, Site::Replace},
+#else
         {Site::OpenSource, Site::ReadSource, Site::CloseSource, Site::OpenTemp, Site::WriteTemp, Site::CloseTemp,
          Site::Replace, Site::OpenToFlushAll, Site::FlushAll, Site::CloseFolder, Site::FlushTemp, Site::OpenFolder,
          Site::FlushFolder},
+#endif
         [&](FaultyCalls& calls) {
             f.emplace();
             return Told(calls, [&] { PrepareDataFolder(f->paths, f->disk); });
@@ -640,5 +777,3 @@ TEST(SaveFaults, AThousandSavesAndLoadsLeaveNoDescriptorOpen)
 
 } // namespace
 } // namespace velbrano
-
-#endif

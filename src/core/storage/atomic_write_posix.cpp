@@ -19,33 +19,6 @@
 
 namespace velbrano {
 
-int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t FileCalls::read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
-ssize_t FileCalls::write(int fd, const void* buffer, size_t size) { return ::write(fd, buffer, size); }
-int FileCalls::fsync(int fd) { return ::fsync(fd); }
-int FileCalls::close(int fd) { return ::close(fd); }
-int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
-int FileCalls::syncfs(int fd)
-{
-#ifdef __linux__
-    return ::syncfs(fd);
-#else
-    (void)fd;
-    ::sync();
-    return 0;
-#endif
-}
-
-namespace {
-
-FileCalls g_realCalls;
-FileCalls* g_calls = &g_realCalls;
-
-} // namespace
-
-FileCalls& Calls() { return *g_calls; }
-void SetFileCalls(FileCalls* calls) { g_calls = calls ? calls : &g_realCalls; }
-
 namespace {
 
 namespace fs = std::filesystem;

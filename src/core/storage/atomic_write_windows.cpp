@@ -12,45 +12,19 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "storage/file_calls.h"
 #include "storage/native_path.h"
+#include "storage/system_error_text.h"
 #include "temporary_name.h"
 
 namespace velbrano {
 
 namespace {
 
-std::string Utf8FromWide(std::wstring_view wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-// The system's own words for an error, in the system's language, without the final full stop.
-std::string SystemMessage(DWORD code)
-{
-    wchar_t* text = nullptr;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", n);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
-                                message.back() == L' ' || message.back() == L'.'))
-        message.pop_back();
-    if (message.empty())
-        return "errore di sistema " + std::to_string(code);
-    return Utf8FromWide(message);
-}
-
 // `what` is a view, so naming the step allocates nothing before GetLastError is read.
 [[noreturn]] void ThrowSystemError(const std::string& path, std::string_view what, DWORD code)
 {
-    throw SaveError(path, std::string(what) + ": " + SystemMessage(code));
+    throw SaveError(path, std::string(what) + ": " + WindowsErrorText(code));
 }
 
 // Removes the temporary file unless the save got as far as moving it over the old one.
@@ -60,9 +34,9 @@ public:
     ~TempFile()
     {
         if (m_handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_handle);
+            Calls().closeHandle(m_handle);
         if (!m_path.empty())
-            ::DeleteFileW(m_path.c_str());
+            Calls().deleteFile(m_path.c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -76,7 +50,7 @@ public:
     bool close()
     {
         const HANDLE handle = std::exchange(m_handle, INVALID_HANDLE_VALUE);
-        return ::CloseHandle(handle) != 0;
+        return Calls().closeHandle(handle) != 0;
     }
     void release() { m_path.clear(); }
 
@@ -99,16 +73,17 @@ bool ProcessHasEnded(DWORD process)
 }
 
 // A save stopped before its move leaves its temporary file behind. Those of processes that
-// have ended are removed, so they do not pile up; another running game's are left alone.
-// Nothing here can fail the save.
-void RemoveTemporaryFilesOfEndedProcesses(const fs::path& folder, const std::string& name)
+// have ended are removed, so they do not pile up; another running game's are left alone. One
+// that carries this very process's number was left by an earlier run that had the same number
+// (Windows hands numbers out again soon): this process saves one file at a time, and each of
+// its saves removes its own temporary file before it returns. Nothing here can fail the save.
+void RemoveLeftTemporaryFiles(const fs::path& folder, const std::string& name)
 {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto owner = TemporaryFileOwner(Utf8FromPath(it->path().filename()), name);
-        if (owner && *owner != ::GetCurrentProcessId() &&
-            ProcessHasEnded(static_cast<DWORD>(*owner)))
-            ::DeleteFileW(it->path().c_str());
+        if (owner && (*owner == ::GetCurrentProcessId() || ProcessHasEnded(static_cast<DWORD>(*owner))))
+            Calls().deleteFile(it->path().c_str());
     }
 }
 
@@ -116,13 +91,14 @@ void RemoveTemporaryFilesOfEndedProcesses(const fs::path& folder, const std::str
 // with a sharing violation or access denied: it is tried again for about a second, as mature
 // Windows tools do. Returns 0, or the error of the last try.
 constexpr ULONGLONG kReplaceRetryMilliseconds = 1000;
+constexpr int kWritesWithoutProgress = 100;
 DWORD ReplaceRetrying(const std::wstring& from, const std::wstring& to)
 {
     const ULONGLONG start = ::GetTickCount64();
     DWORD pause = 5;
     for (;;) {
         // WRITE_THROUGH: returns only once the move is on disk.
-        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (Calls().moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return 0;
         const DWORD err = ::GetLastError();
         const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ||
@@ -147,15 +123,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     if (folder.empty())
         folder = L".";
     const std::string name = Utf8FromPath(target.filename());
-    RemoveTemporaryFilesOfEndedProcesses(folder, name);
+    RemoveLeftTemporaryFiles(folder, name);
 
     // A name of our own: CREATE_NEW refuses one left behind by a crash or taken by another save.
     TempFile temp;
     static unsigned serial = 0;
     for (int attempt = 0;; ++attempt) {
         std::wstring tempName = (folder / PathFromUtf8(TemporaryName(name, ::GetCurrentProcessId(), serial++))).wstring();
-        const HANDLE handle = ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = Calls().createFile(tempName.c_str(), GENERIC_WRITE, 0, CREATE_NEW);
         if (handle != INVALID_HANDLE_VALUE) {
             temp.take(std::move(tempName), handle);
             break;
@@ -165,16 +140,21 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
             ThrowSystemError(path, "non si può creare un file temporaneo in " + Utf8FromPath(folder), err);
     }
 
+    // A write that takes nothing is tried a bounded number of times: the end of a match must
+    // not hang on a disk that stopped taking bytes.
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    for (int stalled = 0; done < bytes.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(temp.handle(), bytes.data() + done, chunk, &written, nullptr))
+        if (!Calls().writeFile(temp.handle(), bytes.data() + done, chunk, &written))
             ThrowSystemError(path, "non si può scrivere il file temporaneo", ::GetLastError());
         done += written;
+        stalled = written > 0 ? 0 : stalled + 1;
+        if (stalled >= kWritesWithoutProgress)
+            throw SaveError(path, "non si può scrivere il file temporaneo: la scrittura non va avanti");
     }
-    if (!::FlushFileBuffers(temp.handle()))
-        ThrowSystemError(path, "non si può scrivere su disco il file temporaneo", ::GetLastError());
+    if (!Calls().flushFileBuffers(temp.handle()))
+        ThrowSystemError(path, "il file temporaneo non si può scrivere sul disco", ::GetLastError());
     if (!temp.close())
         ThrowSystemError(path, "non si può chiudere il file temporaneo", ::GetLastError());
 

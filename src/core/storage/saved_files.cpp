@@ -12,10 +12,10 @@
 #include "storage/native_path.h"
 #include "storage/system_error_text.h"
 
+#include "storage/file_calls.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
-
-#include "storage/file_calls.h"
 #endif
 
 namespace velbrano {
@@ -219,18 +219,24 @@ std::string ReadWholeFile(const std::string& path, std::string_view purpose)
     const std::string reading = "non si può leggere" + std::string(purpose) + ": ";
     std::string content;
 #ifdef _WIN32
-    std::FILE* f = ::_wfopen(PathFromUtf8(path).c_str(), L"rb");
-    if (!f)
-        throw LoadError(path, 0, opening + SystemErrorText(errno));
+    const HANDLE file = Calls().createFile(PathFromUtf8(path).c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE)
+        throw LoadError(path, 0, opening + WindowsErrorText(::GetLastError()));
     char buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    for (;;) {
+        DWORD got = 0;
+        if (!Calls().readFile(file, buffer, sizeof buffer, &got)) {
+            const DWORD err = ::GetLastError();
+            Calls().closeHandle(file);
+            throw LoadError(path, 0, reading + WindowsErrorText(err));
+        }
+        if (got == 0)
+            break;
         content.append(buffer, got);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw LoadError(path, 0, reading + SystemErrorText(err));
+    }
+    // Everything is read: a failed close of a file only read loses nothing.
+    Calls().closeHandle(file);
 #else
     int fd = -1;
     do

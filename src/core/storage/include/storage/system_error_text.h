@@ -8,5 +8,10 @@ namespace velbrano {
 // The usual causes of a failed load or save are named; any other keeps the system's own text.
 std::string SystemErrorText(int err);
 std::string SystemErrorText(const std::error_code& ec);
+#ifdef _WIN32
+// The same for a Windows error code (GetLastError); any other keeps the system's own text, in
+// the system's language.
+std::string WindowsErrorText(unsigned long code);
+#endif
 
 } // namespace velbrano

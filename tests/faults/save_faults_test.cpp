@@ -683,32 +683,12 @@ TEST(SaveFaults, AtStartUpEveryFaultIsToldOrTheFilesAreLoaded)
     std::cout << "start-up load: " << injected << " faults injected\n";
 }
 
-// An installed data folder and a player's folder that has none yet.
-struct FirstRun {
-    TempFolder temp;
-    fs::path install = temp.path() / "usr" / "share";
-    fs::path player = temp.path() / "home" / ".local" / "share";
-    LinuxFolders paths;
-    DiskFileLookup disk;
-
-    FirstRun()
-    {
-        const fs::path v = install / kDataFolderName;
-        WriteBytes(v / kHistoryName, fixture::StateB().historyBytes());
-        WriteBytes(v / kModelName, fixture::StateB().modelBytes());
-        WriteBytes(v / kSoundFolderName / "Vittoria1.wav", std::string(3000, 's'));
-        WriteBytes(v / kPictureFolderName / "1.jpg", std::string(2000, 'p'));
-        paths.candidates.push_back({Utf8FromPath(install) + "/Velbrano/Partite.txt", Utf8FromPath(install) + "/"});
-        paths.playerBase = Utf8FromPath(player) + "/";
-        paths.candidates.push_back({paths.playerBase + "Velbrano/Partite.txt", paths.playerBase});
-        installed = Tree(install);
-    }
-    std::map<std::string, std::string> installed;
-};
-
 TEST(SaveFaults, InTheFirstRunsCopyEveryFaultIsToldAndTheNextStartCompletesIt)
 {
-    std::optional<FirstRun> f;
+    std::optional<TempFolder> temp;
+    std::optional<fixture::FirstRun> f;
+    std::map<std::string, std::string> installed;
+    DiskFileLookup disk;
     const Scenario path{"first run's copy", false, " per copiarlo"};
     const int injected = EveryFault(
         path,
@@ -721,8 +701,12 @@ TEST(SaveFaults, InTheFirstRunsCopyEveryFaultIsToldAndTheNextStartCompletesIt)
          Site::FlushFolder},
 #endif
         [&](FaultyCalls& calls) {
-            f.emplace();
-            return Told(calls, [&] { PrepareDataFolder(f->paths, f->disk); });
+            f.reset();
+            temp.emplace();
+            f.emplace(temp->path());
+            f->Ship({{"Suoni/Vittoria1.wav", 3000}, {"Immagini/1.jpg", 2000}});
+            installed = Tree(f->install);
+            return Told(calls, [&] { PrepareDataFolder(f->paths, disk); });
         },
         [&](const std::string& told, const Fired*) {
             const auto source = Tree(f->install / kDataFolderName);
@@ -737,9 +721,9 @@ TEST(SaveFaults, InTheFirstRunsCopyEveryFaultIsToldAndTheNextStartCompletesIt)
                 EXPECT_EQ(copy, source) << "an unfinished copy taken for the player's folder";
             }
             // The next start completes the copy, and the files load.
-            ASSERT_NO_THROW(PrepareDataFolder(f->paths, f->disk));
+            ASSERT_NO_THROW(PrepareDataFolder(f->paths, disk));
             EXPECT_EQ(Tree(f->player / kDataFolderName), source);
-            EXPECT_EQ(Tree(f->install), f->installed) << "the installed folder was written";
+            EXPECT_EQ(Tree(f->install), installed) << "the installed folder was written";
             MatchHistory h;
             ASSERT_NO_THROW(LoadMatchHistory(f->paths.playerBase, h));
             EXPECT_EQ(h, fixture::StateB().history);

@@ -15,9 +15,15 @@
 #include "support/temp_folder.h"
 
 #ifdef _WIN32
+#include <chrono>
+#include <iostream>
+#include <set>
 #include <thread>
 
 #include <windows.h>
+
+#include "storage/file_calls.h"
+#include "storage/native_path.h"
 #else
 #include <csignal>
 #include <sys/resource.h>
@@ -624,51 +630,151 @@ TEST(SavedFiles, APlayerFolderWithAnAccentedNameLoadsAndSaves)
 }
 
 #ifdef _WIN32
-// Another program holding the file open without letting it be deleted (a virus scanner, an
-// indexer, an editor) makes the move fail. A hold of a moment is waited out; one that lasts
-// leaves the old file whole, and the message names the file and the system's reason.
+// The real calls, with the error of every MoveFileExW that failed.
+class RecordedMoves : public FileCalls {
+public:
+    BOOL moveFileEx(const wchar_t* from, const wchar_t* to, DWORD flags) override
+    {
+        const BOOL moved = FileCalls::moveFileEx(from, to, flags);
+        const DWORD err = ::GetLastError();
+        if (!moved)
+            errors.insert(err);
+        ::SetLastError(err);
+        return moved;
+    }
+    std::set<DWORD> errors;
+};
+
+// Another program holding a file open without letting it be deleted (a virus scanner, an
+// indexer, an editor) makes the move fail: held is the saved file, the move is refused
+// (ERROR_ACCESS_DENIED); held is the new temporary file, which a scanner opens as soon as it
+// is written, the move is a sharing violation. A hold of a moment is waited out within the
+// second; one that lasts leaves the old file whole, and the message names the file and why.
 TEST(SavedFiles, ASaveOverAFileHeldOpenWaitsAMomentThenLeavesItWholeAndSaysWhy)
 {
     struct Case {
         const char* name;
+        bool temporary;       // the temporary file is held, not the saved one
         int heldMilliseconds; // -1: until the save has given up
+        DWORD error;          // what the move met
     };
-    for (const Case c : {Case{"let go after 200 ms", 200}, Case{"held for good", -1}}) {
+    for (const Case c : {Case{"the file, let go after 200 ms", false, 200, ERROR_ACCESS_DENIED},
+                         Case{"the temporary file, let go after 200 ms", true, 200, ERROR_SHARING_VIOLATION},
+                         Case{"the file, held for good", false, -1, ERROR_ACCESS_DENIED}}) {
         SCOPED_TRACE(c.name);
         DataFolder folder;
         const std::string old = Crlf({"\"old\""});
         WriteBytes(folder.history, old);
-        const std::wstring wide = fs::path(folder.temp.path() / "Velbrano" / "Partite.txt").wstring();
-        const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const fs::path velbrano = folder.temp.path() / "Velbrano";
+        HANDLE held = INVALID_HANDLE_VALUE;
         std::thread release;
-        if (c.heldMilliseconds >= 0)
-            release = std::thread([&] {
-                ::Sleep(static_cast<DWORD>(c.heldMilliseconds));
-                ::CloseHandle(held);
-            });
+        const auto hold = [&] {
+            fs::path file = velbrano / "Partite.txt";
+            for (const auto& e : fs::directory_iterator(velbrano))
+                if (c.temporary && e.path().filename().string().rfind(".Partite.txt.", 0) == 0)
+                    file = e.path();
+            held = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            if (c.heldMilliseconds >= 0)
+                release = std::thread([&] {
+                    ::Sleep(static_cast<DWORD>(c.heldMilliseconds));
+                    ::CloseHandle(held);
+                });
+        };
+        if (!c.temporary)
+            hold();
+        RecordedMoves moves;
+        SetFileCalls(&moves);
+        const auto start = std::chrono::steady_clock::now();
         std::string message;
         try {
-            SaveMatchHistory(folder.base, MatchHistory());
+            WriteFileAtomically(folder.history, FormatMatchHistory(MatchHistory()), [&] {
+                if (c.temporary)
+                    hold();
+            });
         } catch (const SaveError& e) {
             EXPECT_EQ(e.file, folder.history);
             message = e.what();
         }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        SetFileCalls(nullptr);
         if (release.joinable())
             release.join();
         else
             ::CloseHandle(held);
 
+        EXPECT_EQ(moves.errors, std::set<DWORD>{c.error});
         if (c.heldMilliseconds >= 0) {
             EXPECT_EQ(message, "");
             EXPECT_EQ(ReadBytes(folder.history), Crlf(DefaultHistoryLines()));
+            EXPECT_LT(took.count(), 1000) << "not within the second";
         } else {
-            const std::string prefix = folder.history + ": non si può salvare: non si può sostituire il file: ";
-            EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-            EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+            EXPECT_EQ(message, folder.history + ": non si può salvare: non si può sostituire il file: permesso negato");
             EXPECT_EQ(ReadBytes(folder.history), old);
+            EXPECT_GE(took.count(), 1000) << "gave up before the second";
         }
+        std::cout << c.name << ": " << (message.empty() ? "saved" : "not saved") << " after " << took.count()
+                  << " ms\n";
+        EXPECT_EQ(Names(velbrano), std::set<std::string>{"Partite.txt"});
+    }
+}
+
+// A symbolic link at link, whose text is target. Windows makes its own where it lets this user;
+// Wine 8's CreateSymbolicLinkW says it did and makes nothing, so there a Unix link is made,
+// which Wine follows as Windows follows its own. False when neither can be made.
+bool MakeLink(const std::string& target, const fs::path& link)
+{
+    const std::wstring wide = PathFromUtf8(target).wstring();
+    if (::CreateSymbolicLinkW(link.c_str(), wide.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return false;
+    char* unixLink = unixName(link.c_str());
+    std::wstring command = L"ln -s \"" + PathFromUtf8(target).generic_wstring() + L"\" \"" +
+                           PathFromUtf8(unixLink).wstring() + L"\"";
+    ::HeapFree(::GetProcessHeap(), 0, unixLink);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    ::WaitForSingleObject(pi.hProcess, 10000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}
+
+// As on Linux, a saved file that is a link gets the new bytes where the link leads and stays a
+// link; a link to no file yet is replaced by the file.
+TEST(SavedFiles, ASavedFileThatIsALinkIsReplacedWhereTheLinkLeads)
+{
+    for (const bool fileExists : {true, false}) {
+        SCOPED_TRACE(fileExists ? "a link to a file" : "a link to no file yet");
+        DataFolder folder;
+        const fs::path elsewhere = folder.temp.path() / "elsewhere";
+        fs::create_directories(elsewhere);
+        WriteBytes(elsewhere / "Partite.txt", "old");
+        if (!MakeLink("../elsewhere/Partite.txt", folder.temp.path() / "Velbrano" / "Partite.txt"))
+            GTEST_SKIP() << "no symbolic link can be made here";
+        if (!fileExists)
+            fs::remove(elsewhere / "Partite.txt");
+
+        SaveMatchHistory(folder.base, MatchHistory());
+
+        const std::string saved = Crlf(DefaultHistoryLines());
+        EXPECT_EQ(ReadBytes(folder.history), saved);
+        EXPECT_EQ(ReadBytes(elsewhere / "Partite.txt"), fileExists ? saved : "");
+        EXPECT_EQ(Names(elsewhere).size(), fileExists ? 1u : 0u) << "a temporary file left beside the file";
+        // Saved again: the link, where it stayed, still leads to the file.
+        MatchHistory h;
+        h.lblPartita = "5";
+        SaveMatchHistory(folder.base, h);
+        EXPECT_EQ(ReadBytes(elsewhere / "Partite.txt"), fileExists ? FormatMatchHistory(h) : "");
         EXPECT_EQ(Names(folder.temp.path() / "Velbrano"), std::set<std::string>{"Partite.txt"});
     }
 }

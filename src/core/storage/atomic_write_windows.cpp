@@ -87,6 +87,32 @@ void RemoveLeftTemporaryFiles(const fs::path& folder, const std::string& name)
     }
 }
 
+// A saved file that is a link (a player who keeps the files elsewhere) is replaced where the
+// link leads, so the link stays a link and the file it names gets the new bytes, as on Linux.
+// The system's own path of the file opened is where it leads; with no file there yet (or a
+// link to nothing), the file is written where it is named.
+fs::path WhereItLeads(const fs::path& target)
+{
+    const HANDLE file = ::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return target;
+    std::wstring final(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ::CloseHandle(file);
+    if (n == 0 || n >= final.size())
+        return target;
+    final.resize(n);
+    // "\\?\C:\..." is "C:\...", and "\\?\UNC\server\..." is "\\server\...".
+    constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\", kLong = L"\\\\?\\";
+    if (final.rfind(kUnc, 0) == 0)
+        return L"\\\\" + final.substr(kUnc.size());
+    if (final.rfind(kLong, 0) == 0)
+        return final.substr(kLong.size());
+    return final;
+}
+
 // An antivirus or an indexer often opens a fresh file for a moment, and the move then fails
 // with a sharing violation or access denied: it is tried again for about a second, as mature
 // Windows tools do. Returns 0, or the error of the last try.
@@ -118,7 +144,7 @@ DWORD ReplaceRetrying(const std::wstring& from, const std::wstring& to)
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::function<void()>& beforeRename)
 {
-    const fs::path target = PathFromUtf8(path);
+    const fs::path target = WhereItLeads(PathFromUtf8(path));
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = L".";

@@ -50,6 +50,18 @@ void IntroduceToTheSoundServer()
     qputenv("PULSE_PROP_OVERRIDE", properties);
 }
 
+// Qt 6.4's PulseAudio output opens the stream of each play asking for the buffer the server
+// granted the play before, and the server grants a quarter less each time: after some nine
+// plays an effect's buffer is smaller than what Qt writes at once, and it stays silent for good
+// while it reports playing. A source set anew gives the effect a new output, which asks for the
+// server's default again; the file is read again, a matter of milliseconds.
+void RenewOutput(QSoundEffect& effect)
+{
+    const QUrl source = effect.source();
+    effect.setSource(QUrl());
+    effect.setSource(source);
+}
+
 } // namespace
 
 bool QtSoundPlayers::DefaultOutputExists()
@@ -111,6 +123,7 @@ void QtSoundPlayers::open(int index, const std::string& path)
         return;
     effect = std::make_unique<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    m_played[Slot(index)] = false;
 }
 
 void QtSoundPlayers::carryOut(int index, SoundCommand command)
@@ -125,6 +138,8 @@ void QtSoundPlayers::carryOut(int index, SoundCommand command)
         effect->stop();
         break;
     case SoundCommand::Play:
+        if (std::exchange(m_played[Slot(index)], true))
+            RenewOutput(*effect);
         effect->play();
         break;
     }

@@ -97,6 +97,13 @@ above "$replay_length" "$(awk -v l="$single_length" 'BEGIN { print l + 0.15 }')"
 above "$(awk -v p="$single_peak" 'BEGIN { print 1.3 * p }')" "$replay_peak" \
     || fail "replay: peak $replay_peak, the old and the new sound overlapped"
 
+# 3b. A cue played again and again still sounds the twelfth time: Qt 6.4's PulseAudio output
+# lets an effect's buffer shrink with every play until it falls silent for good.
+play repeated "$base" $(for _ in $(seq 12); do printf '13 +900 '; done)
+last_rms=$(stat_of "$work/repeated.wav" "RMS     amplitude" trim -1.4)
+echo "repeated: the last of twelve plays, rms $last_rms"
+above "$last_rms" 0.01 || fail "repeated: the twelfth play is silent (RMS $last_rms)"
+
 # 4. A missing file and a file that is not a WAV: one warning each, the rest plays, no hang.
 rm "$base/Velbrano/Suoni/Tic.wav"
 echo "not a sound" >"$base/Velbrano/Suoni/Gioca.wav"

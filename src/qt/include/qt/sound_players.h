@@ -48,6 +48,7 @@ private:
     bool haveOutput();
 
     std::array<std::unique_ptr<QSoundEffect>, SoundTable.size()> m_effects;
+    std::array<bool, SoundTable.size()> m_played{}; // since the effect was made
     std::function<bool()> m_hasOutput;
     std::optional<bool> m_haveOutput; // asked and answered
     bool m_held = false;

@@ -1,12 +1,14 @@
 // Saves killed at random moments, with no chance to clean up: SIGKILL on Linux, TerminateProcess
-// on Windows. After every kill each file loads and is one of the two states the saves
-// alternate, and temporary files do not pile up.
+// on Windows. The saving process logs the phase it is in, so every kill is known to have landed
+// somewhere and each file must hold what that phase leaves; every phase is hit, and temporary
+// files do not pile up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -16,8 +18,10 @@
 
 #include "storage/data_folder.h"
 #include "storage/data_paths.h"
+#include "storage/file_calls.h"
 #include "storage/native_path.h"
 #include "support/temp_folder.h"
+#include "save_phases.h"
 #include "saves_fixture.h"
 
 #ifdef _WIN32
@@ -28,6 +32,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -37,6 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixture::Names;
+using fixture::Phase;
+using fixture::PhaseLog;
 using fixture::ReadBytes;
 using fixture::SavedState;
 using fixture::TempFolder;
@@ -53,78 +60,127 @@ int TemporaryFiles(const fs::path& folder)
     return n;
 }
 
+// The pair on disk.
+struct Pair {
+    std::string history;
+    std::string model;
+};
+
+Pair OnDisk(const std::string& base)
+{
+    return {ReadBytes(PathFromUtf8(UnderBase(base, kHistoryFile))), ReadBytes(PathFromUtf8(UnderBase(base, kModelFile)))};
+}
+
 // What the kills left, over a whole run.
 struct Tally {
     int kills = 0;
-    int torn = 0;     // a file that is neither state
-    int lost = 0;     // a file that does not load
-    int between = 0;  // the history saved, the model not yet
+    std::array<int, fixture::kPhases> landed{};
+    unsigned pairsSaved = 0; // by the killed processes before the pair they were killed in
+    int torn = 0;            // a file that is neither state
+    int lost = 0;            // a file that does not load
+    int misplaced = 0;       // a whole file, but not what the phase where the kill landed leaves
     int mostTemporaryFiles = 0;
 };
 
-// The pair a kill left under base: both load, each is one of the two states.
-void CheckAfterKill(const std::string& base, const SavedState& a, const SavedState& b, Tally& tally)
+// The pair a kill left under base, landed at `at` in a process that found `before` on disk
+// and then saved states[0], states[1], states[0]... Until a file's fsync the old file stands;
+// from its fsync to its rename, the rename may have been under way: old or new; after it, new.
+void CheckAfterKill(const std::string& base, const Pair& before, const SavedState (&states)[2], unsigned at, Tally& tally)
 {
     ++tally.kills;
-    const char h = fixture::WhichState(ReadBytes(PathFromUtf8(UnderBase(base, kHistoryFile))), a.historyBytes(), b.historyBytes());
-    const char m = fixture::WhichState(ReadBytes(PathFromUtf8(UnderBase(base, kModelFile))), a.modelBytes(), b.modelBytes());
+    ASSERT_GT(at, 0u) << "kill " << tally.kills << " came before the process logged anything";
+    const unsigned pair = PhaseLog::Pair(at);
+    const Phase phase = PhaseLog::PhaseOf(at);
+    ++tally.landed[static_cast<int>(phase)];
+    tally.pairsSaved += pair;
+    const SavedState& now = states[pair % 2];
+    const Pair old = pair == 0 ? before : Pair{states[(pair - 1) % 2].historyBytes(), states[(pair - 1) % 2].modelBytes()};
+    const auto allowed = [&](const std::string& oldBytes, const std::string& newBytes, Phase flushed) {
+        if (phase < flushed)
+            return std::set<std::string>{oldBytes};
+        if (phase == flushed)
+            return std::set<std::string>{oldBytes, newBytes};
+        return std::set<std::string>{newBytes};
+    };
+    const Pair left = OnDisk(base);
+    const SavedState a = fixture::StateA();
+    const SavedState b = fixture::StateB();
+    const char h = fixture::WhichState(left.history, a.historyBytes(), b.historyBytes());
+    const char m = fixture::WhichState(left.model, a.modelBytes(), b.modelBytes());
     tally.torn += (h == '?') + (m == '?');
-    tally.between += h != m;
-    MatchHistory history;
-    OpponentModel model;
+    const bool historyRight = allowed(old.history, now.historyBytes(), Phase::HistoryFlushed).count(left.history);
+    const bool modelRight = allowed(old.model, now.modelBytes(), Phase::ModelFlushed).count(left.model);
+    tally.misplaced += (h != '?' && !historyRight) + (m != '?' && !modelRight);
+    const std::string where = "kill " + std::to_string(tally.kills) + ", landed at pair " + std::to_string(pair) +
+                              ", " + fixture::PhaseName(phase);
+    EXPECT_TRUE(historyRight) << where << ": the history is " << (h == '?' ? "torn" : "not what that phase leaves");
+    EXPECT_TRUE(modelRight) << where << ": the model is " << (m == '?' ? "torn" : "not what that phase leaves");
     try {
+        MatchHistory history;
+        OpponentModel model;
         LoadMatchHistory(base, history);
         LoadOpponentModel(base, model);
     } catch (const std::exception& e) {
         ++tally.lost;
-        ADD_FAILURE() << "after kill " << tally.kills << ": " << e.what();
+        ADD_FAILURE() << where << ": " << e.what();
     }
-    EXPECT_NE(h, '?') << "after kill " << tally.kills << " the history is torn";
-    EXPECT_NE(m, '?') << "after kill " << tally.kills << " the model is torn";
     tally.mostTemporaryFiles = std::max(tally.mostTemporaryFiles, TemporaryFiles(PathFromUtf8(base) / "Velbrano"));
 }
 
-// The figures, for the proof page.
+// The figures, for the proof page, each from what was counted.
 void Report(const char* what, const Tally& tally)
 {
-    std::cout << what << ": " << tally.kills << " kills, " << tally.torn << " torn, " << tally.lost
-              << " lost, " << tally.between << " between the two files, at most "
-              << tally.mostTemporaryFiles << " temporary files at once\n";
+    std::cout << what << ": " << tally.kills << " kills, " << tally.torn << " torn, " << tally.lost << " lost, "
+              << tally.misplaced << " not what their phase leaves, " << tally.pairsSaved
+              << " pairs saved whole by the killed processes before the one they were killed in, at most "
+              << tally.mostTemporaryFiles << " temporary files at once\n"
+              << "| Where the kill landed | Kills |\n|---|---|\n";
+    for (int p = 0; p < fixture::kPhases; ++p)
+        std::cout << "| " << fixture::PhaseName(static_cast<Phase>(p)) << " | " << tally.landed[p] << " |\n";
 }
 
-// How long one end-of-match save of both files takes here, so the kills spread over it.
-std::chrono::microseconds TimeOfAPair(const std::string& base)
-{
-    const auto start = Clock::now();
-    for (int i = 0; i < 10; ++i)
-        fixture::SavePair(base, i % 2 ? fixture::StateB() : fixture::StateA());
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 10;
-}
+// The longest pause a saving process makes at each phase: long enough for the kills to land in
+// every phase, short enough that a thousand kills take seconds. Wine sleeps a millisecond at least.
+#ifdef _WIN32
+constexpr std::chrono::microseconds kPause(4000);
+#else
+constexpr std::chrono::microseconds kPause(200);
+#endif
 
-// Kills a save of the pair `kills` times: killOne starts a process that saves the pair over and
-// over, alternating the two states, and kills it after the delay given. Checks every kill.
-void KillSaves(int kills, const char* what,
-               const std::function<void(const std::string& base, const SavedState& a, const SavedState& b,
-                                        std::chrono::microseconds delay)>& killOne)
+// Kills the saving process `kills` times, aimed in turn at each phase of the first or the
+// second pair it saves: killOne starts a process that saves states[0], states[1]... through
+// logged calls (seeded with `seed`), waits until its log reaches the phase aimed at, then
+// `extra` more, kills it, and returns where the log stopped. Checks every kill.
+void KillSaves(int kills, int leastPerPhase, const char* what,
+               const std::function<unsigned(const std::string& base, const SavedState (&states)[2], unsigned aim,
+                                            std::chrono::microseconds extra, unsigned seed)>& killOne)
 {
     const SavedState a = fixture::StateA();
     const SavedState b = fixture::StateB();
     TempFolder temp;
     const std::string base = temp.str();
     fs::create_directories(temp.path() / "Velbrano");
-    const auto pair = TimeOfAPair(base);
+    fixture::SavePair(base, a);
     std::mt19937 random(24);
-    std::uniform_int_distribution<long> delay(0, 3 * pair.count());
 
     Tally tally;
     while (tally.kills < kills) {
-        killOne(base, a, b, std::chrono::microseconds(delay(random)));
-        CheckAfterKill(base, a, b, tally);
+        const Pair before = OnDisk(base);
+        // The first save changes the history, so that each kill shows whether it got that far.
+        const SavedState states[2] = {before.history == a.historyBytes() ? b : a, before.history == a.historyBytes() ? a : b};
+        const unsigned aim = PhaseLog::Value(random() % 2, static_cast<Phase>(tally.kills % fixture::kPhases));
+        const std::chrono::microseconds extra(static_cast<long>(random() % (kPause.count() / 2)));
+        const unsigned at = killOne(base, states, aim, extra, static_cast<unsigned>(random()));
+        if (::testing::Test::HasFailure())
+            break;
+        CheckAfterKill(base, before, states, at, tally);
         if (::testing::Test::HasFailure())
             break;
     }
     Report(what, tally);
     EXPECT_EQ(tally.kills, kills);
+    for (int p = 0; p < fixture::kPhases; ++p)
+        EXPECT_GE(tally.landed[p], leastPerPhase) << "kills that landed " << fixture::PhaseName(static_cast<Phase>(p));
     EXPECT_LE(tally.mostTemporaryFiles, 2);
     fixture::SavePair(base, a); // the next save clears what the killed ones left
     EXPECT_EQ(Names(temp.path() / "Velbrano"), (std::set<std::string>{"MemoriaVelbrano.txt", "Partite.txt"}));
@@ -132,7 +188,7 @@ void KillSaves(int kills, const char* what,
 
 #ifndef _WIN32
 
-// The child saves until it is killed; it never returns into the tests.
+// The child works until it is killed; it never returns into the tests.
 template <typename Work>
 pid_t Start(Work&& work)
 {
@@ -148,88 +204,163 @@ pid_t Start(Work&& work)
     return pid;
 }
 
-// Kills after the delay; returns whether the child was still at work then.
-bool KillAfter(pid_t pid, std::chrono::microseconds delay)
+// A log that outlives the child: shared memory, not copied by fork.
+class SharedLog {
+public:
+    SharedLog()
+    {
+        void* memory = ::mmap(nullptr, sizeof(PhaseLog), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::runtime_error("no shared memory for the log");
+        m_log = new (memory) PhaseLog;
+    }
+    ~SharedLog() { ::munmap(m_log, sizeof(PhaseLog)); }
+    SharedLog(const SharedLog&) = delete;
+    SharedLog& operator=(const SharedLog&) = delete;
+    PhaseLog& operator*() { return *m_log; }
+    PhaseLog* operator->() { return m_log; }
+
+private:
+    PhaseLog* m_log = nullptr;
+};
+
+// Waits until the log reaches `aim`, then a random moment up to `extra`, and kills the child.
+// A child that ends by itself, or does not get there within ten seconds, fails the test.
+void KillWhenReached(pid_t pid, const PhaseLog& log, unsigned aim, std::chrono::microseconds extra)
 {
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     int status = 0;
+    while (log.at.load() < aim) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ADD_FAILURE() << "the saving process ended by itself (status " << status << ") before it reached what was aimed at";
+            return;
+        }
+        if (Clock::now() > deadline) {
+            const unsigned at = log.at.load();
+            ADD_FAILURE() << "the saving process did not reach pair " << PhaseLog::Pair(aim) << ", "
+                          << fixture::PhaseName(PhaseLog::PhaseOf(aim)) << " within ten seconds; it stayed at "
+                          << (at ? fixture::PhaseName(PhaseLog::PhaseOf(at)) : "its start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    std::this_thread::sleep_for(extra);
+    ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "the saving child failed";
-    return WIFSIGNALED(status);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself (status " << status << ")";
 }
 
-TEST(KilledSaves, AThousandKillsAtTheEndOfAMatchLeaveEachFileWhole)
+TEST(KilledSaves, AThousandKillsLandInEveryPhaseOfTheEndOfAMatchAndLeaveWhatEachPhaseMust)
 {
-    KillSaves(1000, "end of a match (SIGKILL)",
-              [](const std::string& base, const SavedState& a, const SavedState& b, std::chrono::microseconds delay) {
-        const pid_t pid = Start([&] {
-            for (unsigned i = 0;; ++i)
-                fixture::SavePair(base, i % 2 ? a : b);
-        });
-        ASSERT_GT(pid, 0);
-        KillAfter(pid, delay);
+    SharedLog log;
+    KillSaves(1000, 20, "end of a match (SIGKILL)",
+              [&](const std::string& base, const SavedState (&states)[2], unsigned aim,
+                  std::chrono::microseconds extra, unsigned seed) {
+        log->at.store(0);
+        const pid_t pid = Start([&] { fixture::SavePairsLogged(base, states, *log, kPause, seed); });
+        EXPECT_GT(pid, 0);
+        KillWhenReached(pid, *log, aim, extra);
+        return log->at.load();
     });
 }
+
+// The calls of the first run's copy, each counted into the log as it returns and followed by
+// a random pause, so that kills aimed at any call land all along the copy.
+class CountedCalls : public FileCalls {
+public:
+    CountedCalls(PhaseLog& log, unsigned seed) : m_log(log), m_random(seed) {}
+    int open(const char* path, int flags, mode_t mode) override { return step(FileCalls::open(path, flags, mode)); }
+    ssize_t read(int fd, void* buffer, size_t size) override { return step(FileCalls::read(fd, buffer, size)); }
+    ssize_t write(int fd, const void* buffer, size_t size) override { return step(FileCalls::write(fd, buffer, size)); }
+    int fsync(int fd) override { return step(FileCalls::fsync(fd)); }
+    int close(int fd) override { return step(FileCalls::close(fd)); }
+    int rename(const char* from, const char* to) override { return step(FileCalls::rename(from, to)); }
+    int syncfs(int fd) override { return step(FileCalls::syncfs(fd)); }
+
+private:
+    template <typename Result>
+    Result step(Result result)
+    {
+        m_log.at.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(m_pause(m_random)));
+        return result;
+    }
+    PhaseLog& m_log;
+    std::mt19937 m_random;
+    std::uniform_int_distribution<long> m_pause{0, kPause.count()};
+};
 
 TEST(KilledSaves, ThreeHundredKillsDuringTheFirstRunsCopyLeaveNothingHalfDone)
 {
     TempFolder temp;
-    const fs::path install = temp.path() / "usr" / "share";
-    const fs::path player = temp.path() / "home" / ".local" / "share";
-    const fs::path v = install / "Velbrano";
-    WriteBytes(v / "Partite.txt", fixture::StateB().historyBytes());
-    WriteBytes(v / "MemoriaVelbrano.txt", fixture::StateB().modelBytes());
-    for (const char* sound : {"Vittoria1.wav", "Sconfitta1.wav", "Pareggio.wav"})
-        WriteBytes(v / "Suoni" / sound, std::string(20000, sound[0]));
-    for (const char* picture : {"1.jpg", "2.jpg"})
-        WriteBytes(v / "Immagini" / picture, std::string(8000, picture[0]));
-    LinuxFolders paths;
-    paths.candidates.push_back({install.string() + "/Velbrano/Partite.txt", install.string() + "/"});
-    paths.playerBase = player.string() + "/";
-    paths.candidates.push_back({paths.playerBase + "Velbrano/Partite.txt", paths.playerBase});
+    const fixture::FirstRun f(temp.path());
+    f.Ship({{"Suoni/Vittoria1.wav", 20000}, {"Suoni/Sconfitta1.wav", 20000}, {"Suoni/Pareggio.wav", 20000},
+            {"Immagini/1.jpg", 8000}, {"Immagini/2.jpg", 8000}});
     DiskFileLookup disk;
-    const auto source = Tree(v);
+    const auto source = Tree(f.install / "Velbrano");
 
-    const auto start = Clock::now();
-    for (int i = 0; i < 5; ++i) {
-        PrepareDataFolder(paths, disk);
-        fs::remove_all(player);
+    // How many calls a whole copy makes.
+    SharedLog log;
+    {
+        CountedCalls counted(*log, 0);
+        SetFileCalls(&counted);
+        PrepareDataFolder(f.paths, disk);
+        SetFileCalls(nullptr);
+        fs::remove_all(f.player);
     }
-    const auto copy = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 5;
+    const unsigned calls = log->at.exchange(0);
+    ASSERT_GT(calls, 20u);
     std::mt19937 random(24);
-    std::uniform_int_distribution<long> delay(0, copy.count());
 
-    int kills = 0, finishedFirst = 0, halfCopied = 0;
-    for (int run = 0; kills < 300 && run < 3000; ++run) {
-        const pid_t pid = Start([&] { PrepareDataFolder(paths, disk); });
+    int kills = 0, halfDone = 0, torn = 0, incomplete = 0;
+    for (; kills < 300; ++kills) {
+        log->at.store(0);
+        const unsigned seed = static_cast<unsigned>(random());
+        const pid_t pid = Start([&] {
+            CountedCalls counted(*log, seed);
+            SetFileCalls(&counted);
+            log->at.store(1);
+            PrepareDataFolder(f.paths, disk);
+            ::pause();
+        });
         ASSERT_GT(pid, 0);
-        if (!KillAfter(pid, std::chrono::microseconds(delay(random)))) {
-            ++finishedFirst;
-            fs::remove_all(player);
-            continue;
-        }
-        ++kills;
-        const auto left = Tree(player / "Velbrano");
+        const unsigned aim = 1 + static_cast<unsigned>(random() % calls);
+        KillWhenReached(pid, *log, aim, std::chrono::microseconds(static_cast<long>(random() % kPause.count())));
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        const auto left = Tree(f.player / "Velbrano");
+        bool someFile = false;
         for (const auto& [name, bytes] : left) {
-            if (fs::path(name).filename().string().rfind(".", 0) == 0)
-                continue; // the killed copy's temporary file, cleared below
-            ASSERT_TRUE(source.count(name)) << name;
-            ASSERT_EQ(bytes, source.at(name)) << name << " is torn after kill " << kills;
+            if (fs::path(name).filename().string().rfind(".", 0) == 0 || bytes == "<dir>")
+                continue; // the killed copy's temporary file, cleared below; the folders
+            someFile = true;
+            const auto it = source.find(name);
+            torn += it == source.end() || it->second != bytes;
+            EXPECT_TRUE(it != source.end() && it->second == bytes) << name << " is torn after kill " << kills + 1;
         }
-        halfCopied += left.size() > 0 && left != source;
-        if (left.count("Partite.txt")) {
-            ASSERT_EQ(left, source) << "an unfinished copy would be taken for the player's folder";
+        halfDone += someFile && left != source;
+        if (left.count("Partite.txt") && left != source) {
+            ++incomplete;
+            ADD_FAILURE() << "after kill " << kills + 1 << " an unfinished copy would be taken for the player's folder";
         }
         // The next start completes the copy, and nothing else is left there.
-        ASSERT_NO_THROW(PrepareDataFolder(paths, disk));
-        ASSERT_EQ(Tree(player / "Velbrano"), source) << "after kill " << kills;
-        fs::remove_all(player);
+        try {
+            PrepareDataFolder(f.paths, disk);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "after kill " << kills + 1 << ": " << e.what();
+        }
+        const bool completed = Tree(f.player / "Velbrano") == source;
+        incomplete += !completed;
+        EXPECT_TRUE(completed) << "after kill " << kills + 1 << " the next start did not complete the copy";
+        fs::remove_all(f.player);
+        if (::testing::Test::HasFailure())
+            break;
     }
-    std::cout << "first run's copy (SIGKILL): " << kills << " kills, " << halfCopied
-              << " left a copy half done, 0 torn, 0 lost; " << finishedFirst << " copies ended before their kill\n";
+    std::cout << "first run's copy (SIGKILL): " << kills << " kills aimed along its " << calls << " calls, "
+              << halfDone << " left some files of an unfinished copy, " << torn << " torn files, " << incomplete
+              << " copies left unfinished for good\n";
     EXPECT_EQ(kills, 300);
-    EXPECT_EQ(Tree(v), source);
+    EXPECT_GT(halfDone, 0) << "no kill landed while the files were being copied";
+    EXPECT_EQ(Tree(f.install / "Velbrano"), source);
 }
 
 #else
@@ -239,29 +370,51 @@ std::wstring Wide(const std::string& utf8)
     return PathFromUtf8(utf8).wstring();
 }
 
-// The saving process is tests/faults/save_loop, beside this program: Windows cannot fork.
-TEST(KilledSaves, TwoHundredTerminatedSavesLeaveEachFileWhole)
+// The saving process is tests/faults/save_loop, beside this program: Windows cannot fork. Its
+// log is a named shared memory.
+TEST(KilledSaves, TwoHundredKillsLandInEveryPhaseOfTheEndOfAMatchAndLeaveWhatEachPhaseMust)
 {
     wchar_t self[MAX_PATH];
     ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     const fs::path driver = fs::path(self).parent_path() / L"save_loop.exe";
     ASSERT_TRUE(fs::exists(driver)) << driver.string();
-    int started = 0;
-    KillSaves(200, "end of a match (TerminateProcess)",
-              [&](const std::string& base, const SavedState&, const SavedState&, std::chrono::microseconds delay) {
-        const std::string event = "VelbranoSaveLoop" + std::to_string(::GetCurrentProcessId()) + "." +
-                                  std::to_string(started++);
-        const HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-        ASSERT_NE(ready, nullptr);
-        std::wstring command = L"\"" + driver.wstring() + L"\" \"" + Wide(base) + L"\" " + Wide(event);
+    const std::string name = "VelbranoKillLog" + std::to_string(::GetCurrentProcessId());
+    const HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PhaseLog), name.c_str());
+    ASSERT_NE(mapping, nullptr);
+    void* view = ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(PhaseLog));
+    ASSERT_NE(view, nullptr);
+    PhaseLog& log = *new (view) PhaseLog;
+
+    KillSaves(200, 10, "end of a match (TerminateProcess)",
+              [&](const std::string& base, const SavedState (&states)[2], unsigned aim,
+                  std::chrono::microseconds extra, unsigned seed) -> unsigned {
+        log.at.store(0);
+        const char first = states[0].historyBytes() == fixture::StateA().historyBytes() ? 'A' : 'B';
+        std::wstring command = L"\"" + driver.wstring() + L"\" \"" + Wide(base) + L"\" " + Wide(name) + L" " +
+                               std::wstring(1, first) + L" " + std::to_wstring(seed) + L" " + std::to_wstring(kPause.count());
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     nullptr, &startup, &process));
-        const HANDLE both[2] = {ready, process.hProcess};
-        EXPECT_EQ(::WaitForMultipleObjects(2, both, FALSE, 60000), WAIT_OBJECT_0) << "the saving process did not start";
-        ::Sleep(static_cast<DWORD>((delay.count() + 500) / 1000));
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            ADD_FAILURE() << "save_loop.exe does not start: " << ::GetLastError();
+            return 0;
+        }
+        // Wine starts a process in a tenth of a second or so; a busy machine may take much longer.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (log.at.load() < aim) {
+            if (::WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
+                ADD_FAILURE() << "the saving process ended by itself before it reached what was aimed at";
+                break;
+            }
+            if (Clock::now() > deadline) {
+                const unsigned at = log.at.load();
+                ADD_FAILURE() << "the saving process did not reach pair " << PhaseLog::Pair(aim) << ", "
+                              << fixture::PhaseName(PhaseLog::PhaseOf(aim)) << " within a minute; it stayed at "
+                              << (at ? fixture::PhaseName(PhaseLog::PhaseOf(at)) : "its start");
+                break;
+            }
+        }
+        ::Sleep(static_cast<DWORD>(extra.count() / 1000));
         ::TerminateProcess(process.hProcess, 9);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
@@ -269,8 +422,10 @@ TEST(KilledSaves, TwoHundredTerminatedSavesLeaveEachFileWhole)
         EXPECT_EQ(status, 9u) << "the saving process stopped by itself";
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
-        ::CloseHandle(ready);
+        return log.at.load();
     });
+    ::UnmapViewOfFile(view);
+    ::CloseHandle(mapping);
 }
 
 #endif

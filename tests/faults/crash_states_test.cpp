@@ -100,16 +100,9 @@ std::string AfterAMatchEnd(const Disk& state, bool saveReturned)
 
 const std::map<std::string, std::size_t> kMedia = {{"Suoni/Vittoria1.wav", 10000}, {"Immagini/1.jpg", 2000}};
 
-// The files a player finds in a data folder; the hidden temporary files of the crashed run
-// carry this test's own process number, so no later start here would take them for a dead one's.
-std::map<std::string, std::string> PlayerFiles(const fs::path& folder)
-{
-    std::map<std::string, std::string> files = fixture::Tree(folder);
-    std::erase_if(files, [](const auto& entry) { return fs::path(entry.first).filename().string()[0] == '.'; });
-    return files;
-}
-
-// The next start after a crash during the first run's copy completes it.
+// The next start after a crash during the first run's copy completes it, and leaves nothing
+// else there. It runs in this process, so the crashed run's temporary files carry the number of
+// the process that opens the folder again, as after a restart that was given the same number.
 std::string AfterTheFirstRunsCopy(const Disk& state, bool)
 {
     TempFolder t;
@@ -125,7 +118,7 @@ std::string AfterTheFirstRunsCopy(const Disk& state, bool)
     } catch (const std::exception& e) {
         return std::string("the next start fails: ") + e.what();
     }
-    const auto copy = PlayerFiles(f.player / "Velbrano");
+    const auto copy = fixture::Tree(f.player / "Velbrano");
     const auto source = fixture::Tree(f.install / "Velbrano");
     for (const auto& [name, bytes] : source) {
         const auto it = copy.find(name);
@@ -133,7 +126,10 @@ std::string AfterTheFirstRunsCopy(const Disk& state, bool)
             return "after the next start the copy's " + name + " is " +
                    (it == copy.end() ? std::string("missing") : it->second) + ", not " + bytes;
     }
-    return copy.size() == source.size() ? "" : "after the next start the copy holds more than the source";
+    for (const auto& [name, bytes] : copy)
+        if (!source.count(name))
+            return "after the next start the copy also holds " + name;
+    return "";
 }
 
 const Scenario kMatchEnd{

@@ -157,7 +157,8 @@ public:
             const std::string problem = m_check(disk, returned);
             if (problem.empty())
                 continue;
-            ++m_result.broken;
+            if (m_broken.insert(key).second)
+                ++m_result.broken;
             if (!m_result.firstBroken.empty())
                 continue;
             std::string how = crashAfter == 0 ? "a crash before the first operation"
@@ -181,7 +182,8 @@ private:
     const Check& m_check;
     Exploration& m_result;
     std::set<std::string> m_seen;
-    std::set<std::string> m_checked;
+    std::set<std::string> m_checked; // a state after the save returned is checked apart
+    std::set<std::string> m_broken;
 };
 
 // The weak model: a write is durable once its file is fsynced, a new name once its folder is.

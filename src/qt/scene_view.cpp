@@ -238,6 +238,8 @@ void SceneView::fail(const QString& message)
         m_onFailure(message);
 }
 
+// Every press is a click, the second of a double-click too, which Qt's default double-click
+// handler passes here: two quick clicks on the corner cell open the panel and close it.
 void SceneView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -250,14 +252,6 @@ void SceneView::mousePressEvent(QMouseEvent* event)
     const int position = m_game.scene().topmostAt(x, y);
     if (position >= 0)
         press(position);
-}
-
-// A double-click is one click: its first press has been handled, and the second must not
-// count again (on the corner cell it would close the panel it just opened). By default Qt
-// hands the second press to mousePressEvent.
-void SceneView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
 }
 
 void SceneView::press(int position)

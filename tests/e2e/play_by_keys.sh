@@ -4,8 +4,8 @@
 # nothing; Enter presses "Inizia Partita!"; on every open throw the next of 1, 2, 3, F, S, C
 # plays its symbol, until the match ends. One throw is played by a key held down for longer than
 # the pause before the next throw: it plays once. Then the saved files must hold the match and
-# every key's move. Last, a double-click on the corner cell leaves the test panel open, and
-# the window carries the game's names for the desktop.
+# every key's move. Last, a double-click on the corner cell is two clicks, opening the test
+# panel and closing it, and the window carries the game's names for the desktop.
 #
 #   play_by_keys.sh <build dir> <folder for screenshots>
 set -euo pipefail
@@ -123,11 +123,13 @@ assert sum(m[3:]) == 27 * 2 + sum(played) - 1, f"transition counters grew by {su
 print(f"saved files hold the match: difference {diff}, moves {played} counted")
 PY
 
-# --- a double-click on the corner cell opens the panel, once ---------------------------------------
+# --- a double-click on the corner cell is two clicks: the panel opens and closes ------------------
 xdotool mousemove "${corner[@]}" click --repeat 2 --delay 80 1
 sleep 0.5
 shot keys-double-click
-pixel_is "${panel_cell[@]}" "$salmon" || fail "after a double-click on the corner cell the test panel is not open"
+pixel_is_not "${panel_cell[@]}" "$salmon" || fail "after a double-click on the corner cell the test panel is open"
+xdotool click 1
+wait_for 5 pixel_is "${panel_cell[@]}" "$salmon" || fail "a click on the corner cell did not open the test panel"
 
 # --- the desktop's names of the window --------------------------------------------------------------
 class=$(xprop -id "$window" WM_CLASS)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -98,11 +99,14 @@ void LeftClick(QWidget& widget, QPoint at)
 }
 
 // A double-click as the window system delivers it: press, release, then the second press as a
-// double-click event, and its release.
-void DoubleClick(QWidget& widget, QPoint at)
+// double-click event, and its release. `between` runs after the first release, as a timer's tick
+// may.
+void DoubleClick(QWidget& widget, QPoint at, const std::function<void()>& between = [] {})
 {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        if (type == QEvent::MouseButtonDblClick)
+            between();
         const bool down = type != QEvent::MouseButtonRelease;
         QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
@@ -446,24 +450,34 @@ TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
     sounds.clear();
 }
 
-// A double-click is one click, on every element: on the corner cell the panel opens and stays
-// open; on a symbol one throw is played and counted once.
-TEST_P(SceneViewTest, ADoubleClickIsOneClick)
+// A double-click is two clicks: on the corner cell the panel opens and closes again; a press
+// in the pause before a throw is ignored, and the second press, once the throw has opened,
+// plays it.
+TEST_P(SceneViewTest, ADoubleClickIsTwoClicks)
 {
     showWindow();
     DoubleClick(*view, Centre(scene(), w().lblApriMemoria));
-    EXPECT_TRUE(scene()[w().FraNascosta].visible);
+    EXPECT_FALSE(scene()[w().FraNascosta].visible);
 
     random.pick(1, 4);
-    DoubleClick(*view, Centre(scene(), w().cmdIniziaPartita));
-    EXPECT_EQ(game->state().GiocaH, kOpen);
-    const std::string rocksBefore = game->model().lblIniziali(2).text;
+    click(w().cmdIniziaPartita);
     random.pick(3, 6);  // the model plays paper
     random.pick(1, 12); // the computer's point: its taunt
-    DoubleClick(*view, Centre(scene(), w().lblClicca(2)));
-    EXPECT_EQ(game->model().lblIniziali(2).text, std::to_string(std::stoi(rocksBefore) + 1));
-    EXPECT_EQ(game->state().lblPuntiPc, "1");
+    click(w().lblClicca(2));
+    ASSERT_TRUE(game->state().TmrGioca.enabled);
     EXPECT_EQ(sounds.played(), (std::vector<int>{14, 1}));
+    sounds.clear();
+
+    const std::string rocksBefore = game->model().lblIniziali(2).text;
+    random.allowAnyDraw(); // the second throw's draws are not what this checks
+    DoubleClick(*view, Centre(scene(), w().lblClicca(2)), [&] {
+        EXPECT_EQ(game->model().lblIniziali(2).text, rocksBefore) << "a press in the pause played";
+        view->tick(TimerId::Gioca);
+        ASSERT_EQ(game->state().GiocaH, kOpen);
+    });
+    EXPECT_EQ(game->model().lblIniziali(2).text, std::to_string(std::stoi(rocksBefore) + 1));
+    EXPECT_EQ(game->state().GiocaH, "No");
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 21})); // the opening sound; rock against rock
 }
 
 // Handlers repaint only what they changed: at every step of two matches, one of clicks and

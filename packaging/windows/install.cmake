@@ -17,9 +17,10 @@ foreach(plugin platforms:QWindowsIntegrationPlugin imageformats:QJpegPlugin mult
   list(APPEND qt_plugins $<TARGET_FILE:Qt6::${target}>)
 endforeach()
 
-# Windows has neither Liberation face: the program registers these at start-up, so its texts
-# are drawn in the faces the window is designed with, as on Linux. Debian's fonts-liberation2.
-set(liberation /usr/share/fonts/truetype/liberation2)
+# Windows has neither Liberation face: the program registers these at start-up (the four that
+# src/qt/design_fonts.cpp names), so its texts are drawn in the faces the window is designed
+# with, as on Linux. Debian's fonts-liberation2.
+set(liberation ${VELBRANO_LIBERATION_FONTS})
 install(FILES ${liberation}/LiberationSans-Regular.ttf ${liberation}/LiberationSans-Bold.ttf
               ${liberation}/LiberationSerif-Regular.ttf ${liberation}/LiberationSerif-Bold.ttf
         DESTINATION fonts)

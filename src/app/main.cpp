@@ -8,8 +8,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDir>
-#include <QFontDatabase>
 #include <QScreen>
 
 #include "app/command_line.h"
@@ -18,6 +16,7 @@
 #include "engine/system_clock.h"
 #include "qt/after_first_frame.h"
 #include "qt/application_names.h"
+#include "qt/design_fonts.h"
 #include "qt/fatal_error.h"
 #include "qt/held_qt_messages.h"
 #include "qt/move_pictures.h"
@@ -53,19 +52,12 @@ std::string FindDataFolder()
 #endif
 }
 
-#ifdef _WIN32
-// Windows has no Liberation faces: the installer puts them in fonts\ beside the program. A face
-// that does not load only leaves Qt's nearest one, so it is worth a warning, no more.
-void RegisterShippedFonts()
+// A face that does not load only leaves Qt's nearest one, so it is worth a warning, no more.
+void RegisterFonts()
 {
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0)
-            std::fprintf(stderr, "velbrano: attenzione: %s: il carattere non si carica\n",
-                         QDir::toNativeSeparators(fonts.filePath(name)).toUtf8().constData());
-    }
+    for (const QString& path : velbrano::RegisterDesignFonts(velbrano::DesignFontsFolder()))
+        std::fprintf(stderr, "velbrano: attenzione: %s: il carattere non si carica\n", path.toUtf8().constData());
 }
-#endif
 
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
@@ -139,9 +131,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     PassOnHeldMessages(previous);
     velbrano::NameTheApplication();
-#ifdef _WIN32
-    RegisterShippedFonts();
-#endif
+    RegisterFonts();
 
     velbrano::SystemClock clock;
     velbrano::SeededRandom random;

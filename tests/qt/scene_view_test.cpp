@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QMouseEvent>
+#include <QRawFont>
 
+#include "qt/design_fonts.h"
 #include "qt/scene_view.h"
 #include "window/window_elements.h"
 
@@ -70,27 +72,33 @@ TEST(SceneView, SendsAClickToTheTopmostShownElementAndClosesOnlyOnQuit)
 
 // The design's faces are drawn in the Liberation faces that share their metrics, so texts
 // wrap where the design expects: Times New Roman in the serif face, Arial and MS Sans Serif in
-// the sans face. A point is 20 twips and a pixel 15. The style hint keeps a serif face serif
-// on a machine without Liberation Serif.
+// the sans face, each from the Liberation 2 file registered at start-up, whatever other file
+// fontconfig has under the same name. A point is 20 twips and a pixel 15. The style hint keeps
+// a serif face serif on a machine without Liberation Serif.
 TEST(QtFontOf, TheDesignFacesBecomeTheirLiberationFaces)
 {
     struct Case {
         Font font;
         const char* family;
+        const char* file;
         int pixels;
         QFont::StyleHint hint;
     };
     const Case cases[] = {
-        {{"Times New Roman", 12, true}, "Liberation Serif", 16, QFont::Serif},
-        {{"Times New Roman", 12, false}, "Liberation Serif", 16, QFont::Serif},
-        {{"Arial", 8.25f, false}, "Liberation Sans", 11, QFont::SansSerif},
-        {{"Arial", 18, true}, "Liberation Sans", 24, QFont::SansSerif},
-        {{"MS Sans Serif", 9.75f, true}, "Liberation Sans", 13, QFont::SansSerif},
+        {{"Times New Roman", 12, true}, "Liberation Serif", "LiberationSerif-Bold.ttf", 16, QFont::Serif},
+        {{"Times New Roman", 12, false}, "Liberation Serif", "LiberationSerif-Regular.ttf", 16, QFont::Serif},
+        {{"Arial", 8.25f, false}, "Liberation Sans", "LiberationSans-Regular.ttf", 11, QFont::SansSerif},
+        {{"Arial", 18, true}, "Liberation Sans", "LiberationSans-Bold.ttf", 24, QFont::SansSerif},
+        {{"MS Sans Serif", 9.75f, true}, "Liberation Sans", "LiberationSans-Bold.ttf", 13, QFont::SansSerif},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font.face + " " + std::to_string(c.font.size));
         const QFont font = QtFontOf(c.font);
         EXPECT_EQ(QFontInfo(font).family(), c.family); // the face actually drawn
+        // The file it is drawn from: each file's header differs, if only in its checksum.
+        const QRawFont designed(DesignFontsFolder() + "/" + c.file, font.pixelSize());
+        ASSERT_TRUE(designed.isValid()) << c.file;
+        EXPECT_EQ(QRawFont::fromFont(font).fontTable("head"), designed.fontTable("head")) << "not drawn from " << c.file;
         EXPECT_EQ(font.pixelSize(), c.pixels);
         EXPECT_EQ(font.bold(), c.font.bold);
         EXPECT_EQ(font.styleHint(), c.hint);

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 
+#include "qt/design_fonts.h"
+
 namespace {
 
 // One QApplication for the whole test program, made before the first test and gone after the
-// last. Widgets need it; run by hand, the tests still draw offscreen without a display.
+// last, with the design's fonts registered as the program registers them. Widgets need it;
+// run by hand, the tests still draw offscreen without a display.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -15,6 +18,8 @@ public:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = new QApplication(m_argc, m_argv);
+        const QStringList failed = velbrano::RegisterDesignFonts(velbrano::DesignFontsFolder());
+        EXPECT_TRUE(failed.isEmpty()) << "fonts that did not load: " << failed.join(", ").toStdString();
     }
     void TearDown() override
     {

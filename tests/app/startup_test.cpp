@@ -62,6 +62,34 @@ TEST_F(GameTest, StartUpOnALargerScreenScalesTheLayoutAndTheMarkers)
     EXPECT_FLOAT_EQ(scene()[w().ImgSimbolo(2)].rect.left, 12862.5f);
 }
 
+// A screen exactly as high as the design leaves the whole design unscaled, whatever its width:
+// on 1366 x 768 every element keeps its design place, size and font, the window its design
+// width, and a marker stands on its row.
+TEST_F(GameTest, AScreenOfTheDesignsHeightScalesNothingWhateverItsWidth)
+{
+    MatchHistory history;
+    history.entries(1) = {true, "1", 49152, "1", 0};
+    write("Partite.txt", FormatMatchHistory(history));
+    screen.width = 1366 * kTwipsPerPixel;
+    screen.height = 768 * kTwipsPerPixel;
+    ASSERT_EQ(screen.height, kDesignHeight);
+    startUp();
+
+    velbrano::testing::FakePorts design; // the design's own screen, 1024 x 768
+    Game unscaled(design.ports());
+    unscaled.StartUp(1234, [this] { return base(); });
+    EXPECT_EQ(design.sounds.played(), std::vector<int>{16});
+    EXPECT_EQ(scene().width, kDesignWidth);
+    EXPECT_EQ(scene().height, kDesignHeight);
+    ASSERT_EQ(scene().elements.size(), unscaled.scene().elements.size());
+    for (std::size_t i = 0; i < scene().elements.size(); ++i) {
+        const Element& e = scene().elements[i];
+        EXPECT_EQ(e.rect, unscaled.scene().elements[i].rect) << e.name << "(" << e.index << ")";
+        EXPECT_EQ(e.font, unscaled.scene().elements[i].font) << e.name << "(" << e.index << ")";
+    }
+    EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, static_cast<float>(HistoryRow(1)));
+}
+
 TEST_F(GameTest, ADamagedFileStopsStartUpAndIsLeftAsItWas)
 {
     const std::string damaged = "\"0\"\r\n#MAYBE#\r\n";
@@ -135,6 +163,35 @@ TEST_F(GameTest, TheTestPanelShowsTheLoadedModelAndTheLiveThrow)
     game->ToggleTestPanel();
     game->ClickOk();
     EXPECT_FALSE(shown(w().FraNascosta));
+}
+
+// With the panel open, an accepted click changes it at once: its handler leaves the new throw
+// in the move, outcome and model fields, and moves the green highlights from what the click
+// before used to what this one used.
+TEST_F(GameTest, TheOpenPanelFollowsEachAcceptedClick)
+{
+    startUp();
+    game->ToggleTestPanel();
+    random.pick(1, 4);
+    game->StartMatch();
+    throwMoves(1, "3"); // scissors against paper: won
+    EXPECT_EQ(scene()[w().lblIniziali(1)].back, colors::LightGreen);
+    nextThrow();
+    throwMoves(2, "2"); // rock against rock: a draw; rock loses to the paper before: "<"
+    EXPECT_EQ(sounds.played(), (std::vector<int>{14, 0, 14, 21}));
+    ASSERT_TRUE(shown(w().FraNascosta));
+
+    // Rock played by the computer beats a predicted scissors, which would have beaten its
+    // paper before: ">".
+    const std::pair<ElementId, const char*> fields[] = {
+        {w().lblGiocoPC, "2"},        {w().lblGiocoH, "2"},         {w().lblEsito, "P"},
+        {w().lblGiocaPC, "2"},        {w().lblPrevista, "1"},       {w().lblSceltaFinale, ">"},
+        {w().lblGiocoPCVecchio, "2"}, {w().lblGiocoHVecchio, "2"}, {w().lblEsitoVecchio, "P"}};
+    for (const auto& [id, text] : fields)
+        EXPECT_EQ(scene()[id].text, text) << scene()[id].name;
+    for (const ElementId lit : {w().lblGruppo(1), w().lblIniziali(2), w().lblStato(3)})
+        EXPECT_EQ(scene()[lit].back, colors::LightGreen) << scene()[lit].name;
+    EXPECT_EQ(scene()[w().lblIniziali(1)].back, colors::White) << "the highlight of the click before";
 }
 
 TEST_F(GameTest, ClicksReachTheirHandlersOnlyWhereTheElementIsShown)

@@ -445,6 +445,9 @@ TEST_F(ThrowTest, TenTimeoutsLoseZeroToTen)
     EXPECT_EQ(enabledTimers(), 0);
 }
 
+// After a lost match the next match's "Gioca!" stands on light red, throw after throw and
+// through a timeout, until the resume after it paints it light green; after a won match it is
+// light green from the start.
 TEST_F(ThrowTest, ThePromptKeepsTheColourOfTheLastResult)
 {
     state().lblPuntiPc = "9";
@@ -453,13 +456,21 @@ TEST_F(ThrowTest, ThePromptKeepsTheColourOfTheLastResult)
     game->StartMatch();
     EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
     EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed);
+    throwMoves(1, "3"); // a throw won
+    nextThrow();
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed) << "after a resolved throw";
+    runOut();
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightRed) << "at the timeout";
+    resume();
+    EXPECT_EQ(scene()[w().lblGo].text, "Gioca!");
+    EXPECT_EQ(scene()[w().lblGo].back, colors::LightGreen) << "after the resume";
 
     state().lblPuntiH = "9";
     throwMoves(1, "3", 1, 2); // won
     random.pick(1, 4);
     game->StartMatch();
     EXPECT_EQ(scene()[w().lblGo].back, colors::LightGreen);
-    EXPECT_EQ(sounds.played(), (std::vector<int>{18, 14, 16, 14}));
+    EXPECT_EQ(sounds.played(), (std::vector<int>{18, 14, 0, 14, 13, 13, 13, 15, 14, 16, 14}));
     savedFiles(); // the bytes of a save are checked with the match's end
 }
 

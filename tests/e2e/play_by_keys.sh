@@ -4,8 +4,10 @@
 # nothing; Enter presses "Inizia Partita!"; on every open throw the next of 1, 2, 3, F, S, C
 # plays its symbol, until the match ends. One throw is played by a key held down for longer than
 # the pause before the next throw: it plays once. Then the saved files must hold the match and
-# every key's move. Last, a double-click on the corner cell is two clicks, opening the test
-# panel and closing it, and the window carries the game's names for the desktop.
+# every key's move. Then a double-click on the corner cell is two clicks, opening the test
+# panel and closing it, and the window carries the game's names for the desktop. Last, "Esc"
+# in the middle of a throw of a second match, one throw of it played: the program ends with
+# status 0 and both saved files stay as the first match left them.
 #
 #   play_by_keys.sh <build dir> <folder for screenshots>
 set -euo pipefail
@@ -51,6 +53,7 @@ shot() { import -window root "$shots/$1.png"; }
 left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
 corner=(39 473)          # lblApriMemoria
 panel_cell=(150 578)     # lblGiocaPC on the test panel (salmon), clear of its text
+esc=(966 134)            # lblEsc
 light_red=FFC0C0
 salmon=FF8080
 
@@ -138,7 +141,23 @@ class=$(xprop -id "$window" WM_CLASS)
 title=$(xprop -id "$window" _NET_WM_NAME)
 [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Form1"' ] || fail "the window's title: $title"
 
-kill "$game"
+# --- "Esc" in the middle of the next match: status 0, nothing saved ---------------------------------
+cp "$saved/Partite.txt" "$work/Partite-1.txt"
+cp "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-1.txt"
+xdotool key Return
+wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "Enter did not start the second match"
+xdotool key 1
+wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "key 1 was not taken"
+wait_for 5 pixel_is "${left_circle[@]}" "$light_red" || fail "the next throw did not open"
+xdotool mousemove "${esc[@]}" click 1
+wait_for 10 bash -c "! kill -0 $game" || fail "Esc did not end the program"
+status=0
+wait "$game" || status=$?
+[ $status -eq 0 ] || fail "after Esc the program ended with status $status"
+cmp -s "$saved/Partite.txt" "$work/Partite-1.txt" || fail "Esc mid-throw changed Partite.txt"
+cmp -s "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-1.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
+echo "Esc mid-throw: status 0, both files unchanged"
+
 if grep -q . "$work/stderr.txt"; then
     echo "the program said on standard error:"; cat "$work/stderr.txt"
 fi

@@ -520,7 +520,8 @@ public:
 
 void Record(const Scenario& path, const Row& row, const Fault& fault)
 {
-    std::string outcome = row.step == kDone ? "done" : std::string("\"") + row.step + "\"";
+    const bool read = row.site == Site::OpenSource || row.site == Site::ReadSource;
+    std::string outcome = row.step == kDone ? "done" : std::string("\"") + row.step + (read ? path.purpose : "") + "\"";
     if (const auto at = outcome.find("{folder}"); at != std::string::npos)
         outcome.replace(at, 8, "…");
     auto& [runs, faults] = Seen()[std::string(path.name) + " | " + SiteName(row.site)][outcome];

@@ -39,11 +39,11 @@ std::string FindDataFolder()
 {
     velbrano::DiskFileLookup lookup;
 #ifdef _WIN32
-    // The player's own folder is %APPDATA%\, read wide so that any user name works.
-    const QString appData = qEnvironmentVariable("APPDATA");
-    return velbrano::PrepareWindowsDataFolder(velbrano::WindowsCandidates(),
-                                              appData.isEmpty() ? std::string() : appData.toStdString() + "\\",
-                                              lookup, velbrano::CanWriteFolder);
+    // After the seven folders of a Windows installation, the program's own and then the
+    // player's own, %APPDATA%\, read wide so that any user name works.
+    const QString programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    return velbrano::PrepareWindowsDataFolder(
+        velbrano::WindowsFolders(programFolder.toStdString(), qEnvironmentVariable("APPDATA").toStdString()), lookup);
 #else
     return velbrano::PrepareDataFolder(
         velbrano::LinuxCandidates(QCoreApplication::applicationDirPath().toStdString(),

@@ -51,7 +51,7 @@ inline char WhichState(const std::string& bytes, const std::string& a, const std
 struct FirstRun {
     std::filesystem::path install;
     std::filesystem::path player;
-    LinuxFolders paths;
+    DataFolders paths;
 
     explicit FirstRun(const std::filesystem::path& root)
         : install(root / "usr" / "share"), player(root / "home" / ".local" / "share")

@@ -85,6 +85,52 @@ TEST(WindowsDataFolder, TheProbePathsAreTheCandidatesFollowedByTheDataFile)
         EXPECT_EQ(c.base + "Velbrano\\Partite.txt", c.probePath);
 }
 
+TEST(WindowsDataFolder, AfterTheSevenTheProgramsFolderThenThePlayersAreProbedAndTheLastFoundWins)
+{
+    const std::string exe = "C:\\Users\\Ada\\AppData\\Local\\Programs\\Velbrano";
+    const std::string appData = "C:\\Users\\Ada\\AppData\\Roaming";
+    const std::string own = exe + "\\Partite.txt";
+    const std::string player = appData + "\\Velbrano\\Partite.txt";
+    const std::string p = "C:\\Program Files\\Velbrano\\Partite.txt";
+    const std::string pi = "C:\\Programmi\\Velbrano\\Partite.txt";
+
+    std::vector<std::string> order;
+    for (const Candidate& c : WindowsCandidates())
+        order.push_back(c.probePath);
+    order.push_back(own);
+    order.push_back(player);
+    const DataFolders folders = WindowsFolders(exe, appData);
+    EXPECT_EQ(folders.playerBase, appData + "\\");
+    EXPECT_EQ(WindowsFolders(exe, appData + "\\").candidates.back().probePath, player) << "APPDATA ending in \\";
+
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string base;
+    };
+    const Case cases[] = {
+        {"none", {}, "C:\\Programmi"},
+        {"installed for all users", {{p, "Partite.txt"}}, "C:\\Program Files\\"},
+        {"installed only for the player, or unzipped", {{own, "Partite.txt"}}, "C:\\Users\\Ada\\AppData\\Local\\Programs\\"},
+        {"the program's folder after the seven", {{pi, "Partite.txt"}, {own, "Partite.txt"}},
+         "C:\\Users\\Ada\\AppData\\Local\\Programs\\"},
+        {"the player's after the program's", {{own, "Partite.txt"}, {player, "Partite.txt"}}, appData + "\\"},
+        {"the player's after an old Programmi", {{pi, "Partite.txt"}, {player, "Partite.txt"}}, appData + "\\"},
+        {"the player's in capitals", {{p, "Partite.txt"}, {player, "PARTITE.TXT"}}, "C:\\Program Files\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLookup lookup(c.files);
+        EXPECT_EQ(LocateDataFolder(folders.candidates, lookup, kWindowsInitialBase), c.base);
+        EXPECT_EQ(lookup.m_asked, order); // the nine, in order, every one
+    }
+
+    // Without APPDATA or the program's folder, that candidate is left out.
+    EXPECT_EQ(WindowsFolders(exe, "").candidates.size(), 8u);
+    EXPECT_EQ(WindowsFolders(exe, "").playerBase, "");
+    EXPECT_EQ(WindowsFolders("", appData).candidates.size(), 8u);
+}
+
 #ifdef _WIN32
 // The same table on the real C: drive, which only a disposable one (a private Wine prefix) may
 // be: every case makes its files under the seven candidates and removes them again.
@@ -192,7 +238,7 @@ TEST(LinuxDataFolder, CandidatesEndWithThePlayersOwnFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LinuxFolders f = LinuxCandidates("/opt/v/bin", c.xdg, c.home);
+        const DataFolders f = LinuxCandidates("/opt/v/bin", c.xdg, c.home);
         EXPECT_EQ(f.playerBase, c.player);
         std::vector<std::string> bases;
         for (const Candidate& cand : f.candidates) {
@@ -213,7 +259,7 @@ struct Folders {
     fs::path install = temp.path() / "usr" / "share";
     fs::path beside = temp.path() / "build" / "bin";
     fs::path player = temp.path() / "home" / ".local" / "share";
-    LinuxFolders paths;
+    DataFolders paths;
     DiskFileLookup disk;
 
     Folders()
@@ -394,98 +440,89 @@ TEST(LinuxDataFolder, WithNoFolderOfThePlayersOwnNothingIsCopied)
 }
 
 // An installation as the Windows installer lays it out: the data folder holds the program and
-// its libraries too. The player's folder stands for %APPDATA%.
+// its libraries too, and is the program's own folder. The player's folder stands for %APPDATA%.
 struct WindowsInstall {
     TempFolder temp;
     fs::path programs = temp.path() / "Program Files";
+    fs::path installed = programs / "Velbrano";
     fs::path appData = temp.path() / "AppData" / "Roaming";
-    std::vector<Candidate> candidates{{programs.string() + "/Velbrano/Partite.txt", programs.string() + "/"}};
-    std::string playerBase = appData.string() + "/";
+    DataFolders folders;
     DiskFileLookup disk;
-    std::vector<std::string> asked;
 
     WindowsInstall()
     {
         Folders::Fill(programs, "installed");
-        WriteBytes(programs / "Velbrano" / "velbrano.exe", "program");
-        WriteBytes(programs / "Velbrano" / "platforms" / "qwindows.dll", "plug-in");
-    }
-    std::string prepare(bool writable)
-    {
-        return PrepareWindowsDataFolder(candidates, playerBase, disk, [&](const std::string& folder) {
-            asked.push_back(folder);
-            return writable;
-        });
+        WriteBytes(installed / "velbrano.exe", "program");
+        WriteBytes(installed / "platforms" / "qwindows.dll", "plug-in");
+        const std::string sep(1, kPathSeparator);
+        folders.playerBase = appData.string() + sep;
+        folders.candidates = {
+            {(programs / "Velbrano" / "Partite.txt").string(), programs.string() + sep}, // one of the seven
+            {(installed / "Partite.txt").string(), programs.string() + sep},            // the program's own
+            {folders.playerBase + "Velbrano" + sep + "Partite.txt", folders.playerBase},
+        };
     }
 };
 
-TEST(WindowsDataFolder, AFolderFoundThatCanBeWrittenIsUsedInPlace)
+// The data only: neither the program nor its libraries follow it.
+std::map<std::string, std::string> CopiedData(const std::string& tag)
 {
-    WindowsInstall w;
-    EXPECT_EQ(w.prepare(true), w.candidates[0].base);
-    EXPECT_EQ(w.asked, std::vector<std::string>{w.candidates[0].base + "Velbrano"});
-    EXPECT_FALSE(fs::exists(w.appData));
+    return {{"Immagini", "<dir>"},
+            {"Immagini/1.jpg", "picture " + tag},
+            {"MemoriaVelbrano.txt", "model " + tag},
+            {"Partite.txt", "history " + tag},
+            {"Suoni", "<dir>"},
+            {"Suoni/Vittoria1.wav", "sound " + tag}};
 }
 
-TEST(WindowsDataFolder, AFolderThatCannotBeWrittenIsCopiedOnceAndTheCopyUsedFromThenOn)
+// The installed folder here can be written, as in a run "as administrator": the game still
+// learns in the player's copy, and a later installation does not replace what it learned.
+TEST(WindowsDataFolder, AFolderFoundElsewhereIsCopiedOnceAndThePlayersCopyWinsFromThenOn)
 {
     WindowsInstall w;
     const auto installed = Contents(w.programs);
-    EXPECT_EQ(w.prepare(false), w.playerBase);
-    // The data only: neither the program nor its libraries follow it.
-    EXPECT_EQ(Contents(w.appData / "Velbrano"),
-              (std::map<std::string, std::string>{{"Immagini", "<dir>"},
-                                                  {"Immagini/1.jpg", "picture installed"},
-                                                  {"MemoriaVelbrano.txt", "model installed"},
-                                                  {"Partite.txt", "history installed"},
-                                                  {"Suoni", "<dir>"},
-                                                  {"Suoni/Vittoria1.wav", "sound installed"}}));
-    WriteBytes(w.appData / "Velbrano" / "Partite.txt", "history learned");
-    EXPECT_EQ(w.prepare(false), w.playerBase);
-    EXPECT_EQ(ReadBytes(w.appData / "Velbrano" / "Partite.txt"), "history learned");
+    EXPECT_EQ(PrepareWindowsDataFolder(w.folders, w.disk), w.folders.playerBase);
+    EXPECT_EQ(Contents(w.appData / "Velbrano"), CopiedData("installed"));
     EXPECT_EQ(Contents(w.programs), installed);
+
+    WriteBytes(w.appData / "Velbrano" / "Partite.txt", "history learned");
+    Folders::Fill(w.programs, "reinstalled");
+    EXPECT_EQ(PrepareWindowsDataFolder(w.folders, w.disk), w.folders.playerBase);
+    EXPECT_EQ(ReadBytes(w.appData / "Velbrano" / "Partite.txt"), "history learned");
+}
+
+// An unzipped portable game sits in a folder of any name: the copy comes from that folder. Here
+// it was unzipped straight into the player's base folder, so its base is the player's base.
+TEST(WindowsDataFolder, TheProgramsOwnFolderIsCopiedWhateverItsName)
+{
+    WindowsInstall w;
+    const fs::path unzipped = w.appData / "Velbrano 1.0 portatile";
+    fs::create_directories(w.appData);
+    fs::rename(w.installed, unzipped);
+    w.folders.candidates[1] = {(unzipped / "Partite.txt").string(), w.folders.playerBase};
+    EXPECT_EQ(PrepareWindowsDataFolder(w.folders, w.disk), w.folders.playerBase);
+    EXPECT_EQ(Contents(w.appData / "Velbrano"), CopiedData("installed"));
 }
 
 TEST(WindowsDataFolder, NoFolderFoundKeepsTheDesignBaseAndCopiesNothing)
 {
     WindowsInstall w;
-    fs::remove(w.programs / "Velbrano" / "Partite.txt");
-    EXPECT_EQ(w.prepare(false), kWindowsInitialBase);
-    EXPECT_TRUE(w.asked.empty());
+    fs::remove(w.installed / "Partite.txt");
+    EXPECT_EQ(PrepareWindowsDataFolder(w.folders, w.disk), kWindowsInitialBase);
     EXPECT_FALSE(fs::exists(w.appData));
 }
 
-TEST(WindowsDataFolder, WithNoPlayersFolderAFolderThatCannotBeWrittenIsAnError)
+TEST(WindowsDataFolder, WithNoPlayersFolderAFolderFoundElsewhereIsAnErrorNamingIt)
 {
     WindowsInstall w;
-    w.playerBase.clear();
-    EXPECT_THROW(w.prepare(false), SaveError);
-}
-
-TEST(CanWriteFolder, TellsWhetherASaveCanGoThere)
-{
-    TempFolder temp;
-    const fs::path folder = temp.path() / "Velbrano";
-    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a folder that does not exist";
-    Folders::Fill(temp.path(), "any");
-    const auto before = Contents(folder);
-    EXPECT_TRUE(CanWriteFolder(folder.string()));
-    EXPECT_EQ(Contents(folder), before) << "the check leaves the folder as it was";
-    EXPECT_FALSE(CanWriteFolder((folder / "Partite.txt").string())) << "a file";
-
-    // Read-only saved file: on Windows the read-only attribute, which a move over it fails on.
-    const fs::path model = folder / "MemoriaVelbrano.txt";
-    fs::permissions(model, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    if (std::ofstream(model, std::ios::app).is_open())
-        GTEST_SKIP() << "permissions do not hold back this user (root, or Wine run by root)";
-    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a saved file that cannot be written";
-    fs::permissions(model, fs::perms::owner_write, fs::perm_options::add);
-#ifndef _WIN32
-    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(CanWriteFolder(folder.string())) << "a folder that takes no new file";
-    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-#endif
+    w.folders.candidates.pop_back();
+    w.folders.playerBase.clear();
+    try {
+        PrepareWindowsDataFolder(w.folders, w.disk);
+        ADD_FAILURE() << "learned in a folder that is not the player's";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(fs::path(e.file), w.installed);
+    }
 }
 
 } // namespace

@@ -103,15 +103,14 @@ void CopyMedia(const fs::path& from, const fs::path& to)
         throw SaveError(Utf8FromPath(from), "la cartella non si può leggere per copiarla: " + SystemErrorText(ec));
 }
 
-// Copies the data folder found under `found` into the player's own folder under `playerBase`,
-// keeping every file already there, so what the player's copy learned is never lost.
+// Copies the data folder `from` into the player's own folder under `playerBase`, keeping every
+// file already there, so what the player's copy learned is never lost.
 // Partite.txt is what the probe looks for, so it is copied last: until it is there, the next
 // run finds the copy unfinished and completes it. The media are flushed to disk all at once
 // before it (one flush instead of two per file, a first start some 25 ms sooner); the saved
 // files are each flushed as they are written.
-void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBase)
+void CopyIntoPlayersFolder(const fs::path& from, const std::string& playerBase)
 {
-    const fs::path from = PathFromUtf8(found) / kDataFolderName;
     const fs::path to = PathFromUtf8(playerBase) / kDataFolderName;
     CreateFolder(to);
     for (const char* media : {kSoundFolderName, kPictureFolderName}) {
@@ -123,6 +122,46 @@ void CopyIntoPlayersFolder(const std::string& found, const std::string& playerBa
     FlushFileSystem(Utf8FromPath(to));
     CopyFileIfAbsent(from / kModelName, to / kModelName);
     CopyFileIfAbsent(from / kHistoryName, to / kHistoryName);
+}
+
+// Where the player's folder comes from, for the error when there is none.
+#ifdef _WIN32
+constexpr const char* kNoPlayersFolderWhy = " (APPDATA non è impostata)";
+#else
+constexpr const char* kNoPlayersFolderWhy = " (né XDG_DATA_HOME né HOME è un percorso assoluto)";
+#endif
+
+// The folder a probe path names its file in: the data folder itself.
+std::string FolderOf(const std::string& probePath)
+{
+    const std::size_t end = probePath.find_last_of("/\\");
+    return end == std::string::npos ? std::string() : probePath.substr(0, end);
+}
+
+// Every candidate is probed, in order; each success overwrites the previous one.
+const Candidate* LastFound(const std::vector<Candidate>& candidates, FileLookup& lookup)
+{
+    const Candidate* found = nullptr;
+    for (const Candidate& c : candidates) {
+        if (lookup.storedName(c.probePath) == std::optional<std::string>(kHistoryName))
+            found = &c;
+    }
+    return found;
+}
+
+// The player's own folder is used as it is; any other found is copied there first. Told apart
+// by the data folder, not the base: a program's folder other than "Velbrano" directly under
+// the player's base shares that base.
+std::string UseInPlayersFolder(const DataFolders& folders, const Candidate& found)
+{
+    const std::string from = FolderOf(found.probePath);
+    if (!folders.playerBase.empty() && from == folders.playerBase + kDataFolderName)
+        return folders.playerBase;
+    if (folders.playerBase.empty())
+        throw SaveError(from, "manca una cartella del giocatore dove tenere ciò che Velbrano impara" +
+                                  std::string(kNoPlayersFolderWhy));
+    CopyIntoPlayersFolder(PathFromUtf8(from), folders.playerBase);
+    return folders.playerBase;
 }
 
 } // namespace
@@ -170,12 +209,8 @@ const std::vector<Candidate>& WindowsCandidates()
 std::string LocateDataFolder(const std::vector<Candidate>& candidates, FileLookup& lookup,
                              const std::string& initial)
 {
-    std::string base = initial;
-    for (const Candidate& c : candidates) {
-        if (lookup.storedName(c.probePath) == std::optional<std::string>(kHistoryName))
-            base = c.base;
-    }
-    return base;
+    const Candidate* found = LastFound(candidates, lookup);
+    return found ? found->base : initial;
 }
 
 DataFolderMissing::DataFolderMissing(std::vector<std::string> searched_)
@@ -183,10 +218,10 @@ DataFolderMissing::DataFolderMissing(std::vector<std::string> searched_)
 {
 }
 
-LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDataHome,
-                             const char* home)
+DataFolders LinuxCandidates(const std::string& executableDir, const char* xdgDataHome,
+                            const char* home)
 {
-    LinuxFolders folders;
+    DataFolders folders;
     // Relative values are ignored, as the XDG rules ask: they would depend on the working folder.
     if (xdgDataHome && xdgDataHome[0] == '/')
         folders.playerBase = std::string(xdgDataHome) + "/";
@@ -202,66 +237,39 @@ LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDa
     return folders;
 }
 
-std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup)
+DataFolders WindowsFolders(const std::string& executableDir, const std::string& appData)
 {
-    const std::string found = LocateDataFolder(folders.candidates, lookup, "");
-    if (found.empty()) {
+    DataFolders folders;
+    folders.candidates = WindowsCandidates();
+    if (!executableDir.empty()) {
+        // Its base is the folder above, so base + "\\Velbrano" names it when it has the name the
+        // installer and the zip give it; the copy is taken from the folder itself, whatever its name.
+        const std::string above = FolderOf(executableDir);
+        folders.candidates.push_back({executableDir + "\\" + kHistoryName, above.empty() ? "" : above + "\\"});
+    }
+    if (!appData.empty()) {
+        folders.playerBase = appData.back() == '\\' ? appData : appData + "\\";
+        folders.candidates.push_back({folders.playerBase + kDataFolderName + "\\" + kHistoryName, folders.playerBase});
+    }
+    return folders;
+}
+
+std::string PrepareDataFolder(const DataFolders& folders, FileLookup& lookup)
+{
+    const Candidate* found = LastFound(folders.candidates, lookup);
+    if (!found) {
         std::vector<std::string> searched;
         for (const Candidate& c : folders.candidates)
             searched.push_back(c.probePath);
         throw DataFolderMissing(std::move(searched));
     }
-    if (found == folders.playerBase)
-        return found;
-    if (folders.playerBase.empty())
-        throw SaveError(found + kDataFolderName,
-                        "manca una cartella del giocatore dove tenere ciò che Velbrano impara "
-                        "(né XDG_DATA_HOME né HOME è un percorso assoluto)");
-
-    CopyIntoPlayersFolder(found, folders.playerBase);
-    return folders.playerBase;
+    return UseInPlayersFolder(folders, *found);
 }
 
-bool CanWriteFolder(const std::string& folder)
+std::string PrepareWindowsDataFolder(const DataFolders& folders, FileLookup& lookup)
 {
-    const fs::path dir = PathFromUtf8(folder);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-        return false;
-    // A save writes a new file beside the old one and moves it over: the folder must take a
-    // new file, and the saved files must not be read-only (a move over one fails on Windows).
-    const fs::path trial = dir / "velbrano-prova-di-scrittura.tmp";
-    {
-        std::ofstream out(trial, std::ios::binary | std::ios::trunc);
-        if (!out.is_open())
-            return false;
-    }
-    fs::remove(trial, ec);
-    for (const char* name : {kHistoryName, kModelName}) {
-        const fs::path file = dir / name;
-        if (!fs::exists(fs::symlink_status(file, ec)))
-            continue;
-        // Opened to append and closed at once: the file is left as it was.
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (!out.is_open())
-            return false;
-    }
-    return true;
-}
-
-std::string PrepareWindowsDataFolder(const std::vector<Candidate>& candidates, const std::string& playerBase,
-                                     FileLookup& lookup,
-                                     const std::function<bool(const std::string&)>& canWrite)
-{
-    const std::string found = LocateDataFolder(candidates, lookup, kWindowsInitialBase);
-    // None found: the initial base stays, and loading names the file that is missing.
-    if (found == kWindowsInitialBase || canWrite(found + kDataFolderName))
-        return found;
-    if (playerBase.empty())
-        throw SaveError(found + kDataFolderName, "la cartella non si può scrivere e manca una cartella del "
-                                            "giocatore dove tenere ciò che Velbrano impara (APPDATA)");
-    CopyIntoPlayersFolder(found, playerBase);
-    return playerBase;
+    const Candidate* found = LastFound(folders.candidates, lookup);
+    return found ? UseInPlayersFolder(folders, *found) : kWindowsInitialBase;
 }
 
 } // namespace velbrano

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +20,7 @@ public:
 };
 
 struct Candidate {
-    std::string probePath; // the candidate followed by the data folder's Partite.txt
+    std::string probePath; // a data folder followed by Partite.txt: the folder is copied from there
     std::string base;      // the text lblDir takes when the probe succeeds
 };
 
@@ -42,31 +41,33 @@ public:
     std::vector<std::string> searched;
 };
 
+// The folders probed, in probe order, and the player's own base, where the game learns.
+struct DataFolders {
+    std::vector<Candidate> candidates; // the player's own last
+    std::string playerBase;            // empty when the player has none
+};
+
 // The Linux candidates: /usr/share/, /usr/local/share/, <exe>/../share/, <exe>/, and last the
 // player's own folder ($XDG_DATA_HOME/ when absolute, else $HOME/.local/share/).
-struct LinuxFolders {
-    std::vector<Candidate> candidates; // in probe order, the player's own last
-    std::string playerBase;
-};
-LinuxFolders LinuxCandidates(const std::string& executableDir, const char* xdgDataHome, const char* home);
+DataFolders LinuxCandidates(const std::string& executableDir, const char* xdgDataHome, const char* home);
+
+// The Windows candidates: the seven of WindowsCandidates(), first and in their order; then the
+// program's own folder, which is itself a data folder (the installer, for all users or only for
+// the player, and the portable zip put velbrano.exe beside Partite.txt); and last the player's
+// own folder, %APPDATA%\. An empty executableDir or appData leaves that candidate out.
+DataFolders WindowsFolders(const std::string& executableDir, const std::string& appData);
 
 // Finds the data folder and returns the base to use as lblDir. When the folder found is not
 // the player's own, the whole Velbrano folder is first copied into the player's folder and
-// that copy is used, so learning is kept where the player can write and an installed copy is
-// never written. Throws DataFolderMissing, or SaveError when the copy fails.
-std::string PrepareDataFolder(const LinuxFolders& folders, FileLookup& lookup);
+// that copy is used, so learning is kept where the player can write and a folder found
+// elsewhere (installed, or one the player kept from an older version) is never written.
+// Throws DataFolderMissing, or SaveError when the copy fails.
+std::string PrepareDataFolder(const DataFolders& folders, FileLookup& lookup);
 
-// Whether a save can go to this folder: it takes a new file, and the saved files in it, where
-// they exist, can be written.
-bool CanWriteFolder(const std::string& folder);
-
-// Windows: probes the candidates and returns the base found, or kWindowsInitialBase when there
-// is none. A folder found that cannot be written (under Program Files, for a player without
-// administrator rights) is copied once into the player's own folder under `playerBase`
-// (%APPDATA%\), as on Linux, and that copy is used from then on. Throws SaveError when the
-// copy fails.
-std::string PrepareWindowsDataFolder(const std::vector<Candidate>& candidates, const std::string& playerBase,
-                                     FileLookup& lookup,
-                                     const std::function<bool(const std::string&)>& canWrite);
+// The same on Windows, where a run that finds no folder keeps lblDir's design value,
+// kWindowsInitialBase, and the loading of the history names the file that is missing. The
+// player's folder wins however the game is started: one "as administrator", which could write
+// an installed folder, learns in the player's copy too.
+std::string PrepareWindowsDataFolder(const DataFolders& folders, FileLookup& lookup);
 
 } // namespace velbrano

@@ -82,14 +82,24 @@ std::string HelpText()
            "  -h, --help     mostra questo aiuto ed esce\n"
            "      --version  mostra la versione ed esce\n"
            "\n"
+#ifdef _WIN32
+           "Valgono anche le opzioni di ogni programma Qt, come -platform NOME,\n"
+           "-style NOME, -qwindowgeometry LxA+X+Y e -reverse.\n"
+#else
            "Valgono anche le opzioni di ogni programma Qt, come -platform NOME,\n"
            "-style NOME, -qwindowgeometry LxA+X+Y, -reverse e -display SCHERMO.\n"
+#endif
            "\n"
            "Si gioca con il mouse o con la tastiera: 1, 2, 3 oppure F, S, C giocano\n"
            "forbice, sasso e carta; Invio o la barra spaziatrice premono \"Inizia Partita!\".\n"
            "Il gioco si apre a tutto schermo e si chiude con un clic sul riquadro \"Esc\"\n"
            "in alto a destra; il tasto Esc non lo chiude. Ciò che Velbrano impara è\n"
+#ifdef _WIN32
+           "salvato in %APPDATA%\\Velbrano (C:\\Users\\NOME\\AppData\\Roaming\\Velbrano),\n"
+           "dove il primo avvio copia la cartella del gioco.\n";
+#else
            "salvato in $XDG_DATA_HOME/Velbrano, o in ~/.local/share/Velbrano.\n";
+#endif
 }
 
 std::string VersionText()

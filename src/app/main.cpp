@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "app/answer.h"
 #include "app/command_line.h"
 #include "app/game.h"
 #include "engine/seeded_random.h"
@@ -107,13 +108,13 @@ int AnswerCommandLine(int argc, char* argv[])
     case velbrano::CommandLine::Action::Play:
         return -1;
     case velbrano::CommandLine::Action::Help:
-        std::fputs(velbrano::HelpText().c_str(), stdout);
+        velbrano::Answer(velbrano::HelpText(), velbrano::AnswerKind::Text);
         return 0;
     case velbrano::CommandLine::Action::Version:
-        std::fputs(velbrano::VersionText().c_str(), stdout);
+        velbrano::Answer(velbrano::VersionText(), velbrano::AnswerKind::Text);
         return 0;
     case velbrano::CommandLine::Action::Error:
-        std::fprintf(stderr, "velbrano: %s\n", line.error.c_str());
+        velbrano::Answer("velbrano: " + line.error + "\n", velbrano::AnswerKind::Error);
         return 2;
     }
     return -1;

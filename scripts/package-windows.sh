@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows installer in one command: ./scripts/package-windows.sh
-# writes dist/Velbrano-<version>-setup.exe. Builds Qt for Windows first when its cache folder
-# lacks it (scripts/build-qt-windows.sh), then the game with mingw-w64 in build-windows-game/
-# (the CMake preset "windows"), stages its installation there and hands it to NSIS.
+# Builds the Windows installer and the portable zip in one command: ./scripts/package-windows.sh
+# writes dist/Velbrano-<version>-setup.exe and dist/Velbrano-<version>-portable.zip. Builds Qt
+# for Windows first when its cache folder lacks it (scripts/build-qt-windows.sh), then the game
+# with mingw-w64 in build-windows-game/ (the CMake preset "windows"), stages its installation
+# there, hands it to NSIS and zips it as a folder Velbrano that runs wherever it is unpacked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -15,8 +16,8 @@ velbrano_install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ns
 build="$root/build-windows-game"
 (cd "$root" && cmake --preset windows -DCMAKE_PREFIX_PATH="$VELBRANO_QT_WINDOWS" >/dev/null)
 (cd "$root" && cmake --build --preset windows -j "$(nproc)")
-stage="$build/stage"
-rm -rf "$stage"
+rm -rf "$build/stage"
+stage="$build/stage/Velbrano"
 cmake --install "$build" --prefix "$stage" >/dev/null
 # Debian's mingw-w64 runtime and Qt's DLLs keep their symbols, half of their size.
 find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
@@ -33,6 +34,10 @@ files="$build/uninstall-files.nsh"
 
 mkdir -p "$root/dist"
 setup="$root/dist/Velbrano-$version-setup.exe"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" -DOUTFILE="$setup" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" -DOUTFILE="$setup" \
     "$root/packaging/windows/velbrano.nsi"
+portable="$root/dist/Velbrano-$version-portable.zip"
+rm -f "$portable"
+(cd "$build/stage" && cmake -E tar cf "$portable" --format=zip Velbrano)
 echo "$setup"
+echo "$portable"

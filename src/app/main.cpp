@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 #include "app/answer.h"

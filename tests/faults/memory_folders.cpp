@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // A kill or a failed call shows what a process leaves in its folder, not what the disk keeps
@@ -18,6 +22,12 @@ public:
         const char* given = std::getenv("TMPDIR");
         if ((!given || !*given) && std::filesystem::is_directory("/dev/shm", ec))
             ::setenv("TMPDIR", "/dev/shm", 1);
+#elif defined(_WIN32)
+        // Under Wine the same memory file system is Z:\dev\shm; a real Windows has none.
+        std::error_code ec;
+        if (::GetProcAddress(::GetModuleHandleW(L"ntdll"), "wine_get_version") &&
+            std::filesystem::is_directory(L"Z:\\dev\\shm", ec))
+            ::SetEnvironmentVariableW(L"TMP", L"Z:\\dev\\shm");
 #endif
     }
 };

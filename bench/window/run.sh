@@ -5,12 +5,17 @@
 #   2. click latency: symbol click to the flushed frame that shows both move pictures
 #   3. idle cost: CPU time and wakeups between matches and over a throw's countdown
 #   4. memory: peak resident memory after a whole match, against the bare window
+#   5. accessibility: start-up with no accessibility bus, and with the AT-SPI bus on and no
+#      screen reader asking, interleaved; then what the screen reader's first and later
+#      readings of the window's tree cost
 #
 #   bench/window/run.sh [build dir, default ../../build-bench] [options]
 #     --runs N       start-up runs of each program (default 15)
 #     --throws N     throws for the click latency (default 300)
 #     --idle S       seconds of idle measurement (default 30)
-#     --only LIST    comma-separated subset of startup,click,idle,memory (default all)
+#     --only LIST    comma-separated subset of startup,click,idle,memory,accessibility (default all)
+#     --against DIR  with accessibility: the velbrano of another build (one made before a
+#                    change) started too, interleaved, with no accessibility bus
 #
 # Builds nothing: build first with
 #   cmake --preset bench && cmake --build --preset bench
@@ -25,13 +30,15 @@ fi
 runs=15
 throws=300
 idle=30
-only=startup,click,idle,memory
+only=startup,click,idle,memory,accessibility
+against=
 while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=$2; shift 2 ;;
     --throws) throws=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --against) against=$(cd "$2" && pwd); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -45,7 +52,7 @@ wants() { [[ ",$only," == *",$1,"* ]]; }
 
 # --- what the machine needs, and a display and a sound server of our own -----------------
 source "$here/../../scripts/deps.sh"
-velbrano_install_missing xvfb xdotool pulseaudio pulseaudio-utils
+velbrano_install_missing xvfb xdotool pulseaudio pulseaudio-utils dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 work=$(mktemp -d)
 source "$here/../../scripts/private_session.sh"
@@ -193,6 +200,61 @@ if wants idle || wants memory; then
     if grep -q . "$work/game.err"; then
         echo "the game said on standard error:"; cat "$work/game.err"
     fi
+fi
+
+# --- 5. accessibility --------------------------------------------------------------------
+if wants accessibility; then
+    echo "== accessibility: start-up to first painted frame, $runs runs each, interleaved"
+    echo "   (prepared folder; no session bus, as above, then a private session bus with the AT-SPI"
+    echo "   bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, where Qt's accessibility is on but no screen"
+    echo "   reader asks${against:+; and $against/bin/velbrano with no bus})"
+    dbus-daemon --session --fork --nosyslog --address="unix:path=$work/bus" --print-pid >"$work/bus.pid"
+    pids+=("$(cat "$work/bus.pid")")
+    bus="unix:path=$work/bus"
+    DBUS_SESSION_BUS_ADDRESS=$bus /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
+    pids+=($!)
+    sleep 1
+    prepared=$(fresh_home)
+    XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$velbrano" >/dev/null 2>&1 # the first-run copy
+    : >"$work/nobus.txt"; : >"$work/bus.txt"; : >"$work/against.txt"
+    for i in $(seq 1 "$runs"); do
+        XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$velbrano" >>"$work/nobus.txt" 2>>"$work/ff.err"
+        XDG_DATA_HOME=$prepared HOME=$prepared DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+            "$tools/first_frame" -- "$velbrano" >>"$work/bus.txt" 2>>"$work/ff.err"
+        if [ -n "$against" ]; then
+            XDG_DATA_HOME=$prepared HOME=$prepared "$tools/first_frame" -- "$against/bin/velbrano" >>"$work/against.txt" 2>>"$work/ff.err"
+        fi
+    done
+    read -r nm nmin nmax < <(stats <"$work/nobus.txt")
+    read -r am amin amax < <(stats <"$work/bus.txt")
+    note "$(printf 'a11y     game, no bus          median %6.1f ms  (min %.1f, max %.1f)' "$nm" "$nmin" "$nmax")"
+    note "$(printf 'a11y     game, AT-SPI bus on   median %6.1f ms  (min %.1f, max %.1f)  ratio %.2f to no bus' \
+        "$am" "$amin" "$amax" "$(echo "$am $nm" | awk '{ print $1 / $2 }')")"
+    if [ -n "$against" ]; then
+        read -r gm gmin gmax < <(stats <"$work/against.txt")
+        note "$(printf 'a11y     --against, no bus     median %6.1f ms  (min %.1f, max %.1f)  ratio of the game to it %.2f' \
+            "$gm" "$gmin" "$gmax" "$(echo "$nm $gm" | awk '{ print $1 / $2 }')")"
+    fi
+
+    # What the screen reader's readings cost: the first makes the window's children.
+    XDG_DATA_HOME=$prepared HOME=$prepared DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        "$velbrano" 2>>"$work/a11y.err" &
+    reader_game=$!
+    pids+=($reader_game)
+    wait_for 20 xdotool search --name '^Form1$' || { echo "the game's window did not open" >&2; exit 1; }
+    sleep 1
+    DBUS_SESSION_BUS_ADDRESS=$bus /usr/bin/python3 - <<'PY' | while read -r line; do note "a11y     $line"; done
+import time
+import pyatspi
+app = next(a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Velbrano")
+window = app[0]
+for reading in ("first", "second", "third"):
+    t = time.perf_counter()
+    names = [(c.getRole(), c.name) for c in window]
+    print(f"{reading} reading of the tree: {len(names)} children, role and name of each, "
+          f"{(time.perf_counter() - t) * 1000:.1f} ms")
+PY
+    kill $reader_game; wait $reader_game 2>/dev/null || true
 fi
 
 echo

@@ -312,6 +312,12 @@ void SceneAccessibility::update()
     }
     QAccessibleEvent shown(sentence, QAccessible::ObjectShow);
     raise(shown);
+#ifdef Q_OS_WIN
+    // Qt's UI Automation bridge passes on neither of the two above; a value change that carries
+    // a text it raises as a notification, which Narrator and NVDA speak.
+    QAccessibleValueChangeEvent said(sentence, QString::fromStdString(spoken));
+    raise(said);
+#endif
 }
 
 void SceneAccessibility::focusMoved()

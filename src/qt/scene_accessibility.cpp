@@ -14,8 +14,9 @@ namespace velbrano {
 
 namespace {
 
-// The position of the spoken sentence among the children: after every element.
-constexpr int kSpokenPosition = -2;
+// Each sentence said is a child of its own, after every element, named by a position below
+// any element's: one that a screen reader gets to late is gone, never renamed to a later one.
+bool IsSentence(int position) { return position <= -2; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
@@ -94,7 +95,7 @@ public:
         if (index >= 0 && index < static_cast<int>(shown.size()))
             return childFor(shown[static_cast<std::size_t>(index)].position);
         if (index == static_cast<int>(shown.size()) && !accessibility().spoken().empty())
-            return childFor(kSpokenPosition);
+            return childFor(accessibility().sentencePosition());
         return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -120,6 +121,16 @@ public:
         return focus >= 0 && accessibility().find(focus) ? childFor(focus) : nullptr;
     }
 
+    // A sentence's child once a later one is said.
+    void forget(int position)
+    {
+        const auto known = m_ids.find(position);
+        if (known == m_ids.end())
+            return;
+        QAccessible::deleteAccessibleInterface(known->second);
+        m_ids.erase(known);
+    }
+
     // The child for an element, made the first time it is asked for.
     QAccessibleInterface* childFor(int position) const
     {
@@ -142,7 +153,9 @@ const AccessibleElement* ElementAccessible::element() const { return accessibili
 
 bool ElementAccessible::isValid() const
 {
-    return m_position == kSpokenPosition ? !accessibility().spoken().empty() : element() != nullptr;
+    if (IsSentence(m_position))
+        return m_position == accessibility().sentencePosition() && !accessibility().spoken().empty();
+    return element() != nullptr;
 }
 
 QWindow* ElementAccessible::window() const { return m_window.window(); }
@@ -151,8 +164,8 @@ QAccessibleInterface* ElementAccessible::parent() const { return &m_window; }
 
 QString ElementAccessible::text(QAccessible::Text t) const
 {
-    if (m_position == kSpokenPosition)
-        return t == QAccessible::Name ? Text(accessibility().spoken()) : QString();
+    if (IsSentence(m_position))
+        return t == QAccessible::Name && isValid() ? Text(accessibility().spoken()) : QString();
     const AccessibleElement* e = element();
     if (!e)
         return {};
@@ -166,13 +179,13 @@ QString ElementAccessible::text(QAccessible::Text t) const
 QRect ElementAccessible::rect() const
 {
     const SceneView& view = m_window.view();
-    const QRect local = m_position == kSpokenPosition ? view.rect() : view.elementRect(m_position);
+    const QRect local = IsSentence(m_position) ? view.rect() : view.elementRect(m_position);
     return QRect(view.mapToGlobal(local.topLeft()), local.size());
 }
 
 QAccessible::Role ElementAccessible::role() const
 {
-    if (m_position == kSpokenPosition)
+    if (IsSentence(m_position))
         return QAccessible::Notification;
     const AccessibleElement* e = element();
     switch (e ? e->role : AccessibleRole::Text) {
@@ -228,7 +241,10 @@ const AccessibleElement* SceneAccessibility::find(int position)
 void SceneAccessibility::refresh()
 {
     m_shown = m_view.game().AccessibleElements();
-    m_spoken = m_view.game().Spoken();
+    std::string spoken = m_view.game().Spoken();
+    if (spoken != m_spoken)
+        ++m_sentence;
+    m_spoken = std::move(spoken);
     m_stale = false;
 }
 
@@ -293,23 +309,24 @@ void SceneAccessibility::update()
             raise(described);
         }
     }
-    // The spoken sentence, when it changed: a notification shown anew, which a screen reader
-    // says as it appears.
+    // A new sentence: a notification of its own appears, which a screen reader says as it
+    // appears, and the one before goes.
     const std::string spoken = m_view.game().Spoken();
     if (spoken == m_spoken)
         return;
-    const bool wasThere = !m_spoken.empty();
+    const int previous = sentencePosition();
+    if (!m_spoken.empty()) {
+        QAccessibleEvent gone(window->childFor(previous), QAccessible::ObjectDestroyed);
+        raise(gone);
+    }
+    ++m_sentence;
     m_spoken = spoken;
+    window->forget(previous);
     if (spoken.empty())
         return;
-    QAccessibleInterface* sentence = window->childFor(kSpokenPosition);
-    if (!wasThere) {
-        QAccessibleEvent came(sentence, QAccessible::ObjectCreated);
-        raise(came);
-    } else {
-        QAccessibleEvent renamed(sentence, QAccessible::NameChanged);
-        raise(renamed);
-    }
+    QAccessibleInterface* sentence = window->childFor(sentencePosition());
+    QAccessibleEvent came(sentence, QAccessible::ObjectCreated);
+    raise(came);
     QAccessibleEvent shown(sentence, QAccessible::ObjectShow);
     raise(shown);
 #ifdef Q_OS_WIN

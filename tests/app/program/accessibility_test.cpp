@@ -127,8 +127,9 @@ TEST_F(AccessibilityTest, AButtonsActionPressesIt)
 }
 
 // After each handler, what changed and no more: the elements that went and came, and the new
-// sentence as a notification shown anew. A tick says one word; opening the test panel says
-// nothing, and a sentence that did not change is not said again.
+// sentence as a notification of its own that appears as the one before goes. A tick says one
+// word; opening the test panel says nothing, and a sentence that did not change is not said
+// again.
 TEST_F(AccessibilityTest, EachHandlerRaisesWhatChanged)
 {
     follow();
@@ -143,7 +144,8 @@ TEST_F(AccessibilityTest, EachHandlerRaisesWhatChanged)
     raised.clear();
     view->tick(TimerId::Tempo);
     EXPECT_EQ(raised, (std::vector<Raised>{{QAccessible::ObjectDestroyed, "un secondo"},
-                                           {QAccessible::NameChanged, "tre"},
+                                           {QAccessible::ObjectDestroyed, said},
+                                           {QAccessible::ObjectCreated, "tre"},
                                            {QAccessible::ObjectShow, "tre"}}));
 
     raised.clear();

@@ -33,10 +33,12 @@ public:
     bool following() const;
 
     // What the screen reader sees now: the shown elements in reading order, and the sentence
-    // said last (shown after them as a notification while it is not empty).
+    // said last (after them, a notification of its own while it is not empty).
     const std::vector<AccessibleElement>& shown();
     const std::string& spoken();
     const AccessibleElement* find(int position);
+    // The position that names the sentence said last among the window's children.
+    int sentencePosition() const { return -2 - m_sentence; }
     SceneView& view() const { return m_view; }
 
 private:
@@ -49,6 +51,7 @@ private:
     bool m_stale = true;  // handlers ran unfollowed since the scene was last read
     std::vector<AccessibleElement> m_shown;
     std::string m_spoken;
+    int m_sentence = 0; // how many sentences have been said
     friend class SceneAccessible;
 };
 

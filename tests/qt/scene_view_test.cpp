@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -33,8 +34,18 @@ public:
     }
     int KeyTarget(char) const override { return -1; }
     void Tick(TimerId) override {}
-    std::vector<AccessibleElement> AccessibleElements() const override { return {}; }
-    std::string Spoken() const override { return {}; }
+    // How often the scene was read for a screen reader.
+    mutable int described = 0;
+    std::vector<AccessibleElement> AccessibleElements() const override
+    {
+        ++described;
+        return {{w.cmdIniziaPartita.position(), AccessibleRole::Button, "Inizia Partita!", {}}};
+    }
+    std::string Spoken() const override
+    {
+        ++described;
+        return {};
+    }
 };
 
 void LeftClick(QWidget& widget, QPoint at)
@@ -68,6 +79,26 @@ TEST(SceneView, SendsAClickToTheTopmostShownElementAndClosesOnlyOnQuit)
     events.answer = ClickResult::Quit;
     LeftClick(view, Centre(events.scene(), events.w.lblEsc));
     EXPECT_FALSE(view.isVisible());
+}
+
+// Until a screen reader asks for the window's children, no click, key or tick reads the scene
+// for one: the accessibility layer costs nothing without a screen reader.
+TEST(SceneView, ReadsTheSceneForAScreenReaderOnlyOnceOneAsks)
+{
+    RecordingEvents events;
+    SceneView view(events);
+    view.resize(view.sizeHint());
+    view.show();
+    ASSERT_FALSE(QAccessible::isActive());
+    LeftClick(view, Centre(events.scene(), events.w.cmdIniziaPartita));
+    LeftClick(view, Centre(events.scene(), events.w.lblClicca(1)));
+    view.tick(TimerId::Tempo);
+    EXPECT_EQ(events.described, 0);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->child(0)->text(QAccessible::Name), "Inizia Partita!");
+    EXPECT_GT(events.described, 0);
 }
 
 // The design's faces are drawn in the Liberation faces that share their metrics, so texts

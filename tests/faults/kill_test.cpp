@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -48,7 +47,6 @@ using fixture::ReadBytes;
 using fixture::SavedState;
 using fixture::TempFolder;
 using fixture::Tree;
-using fixture::WriteBytes;
 
 using Clock = std::chrono::steady_clock;
 

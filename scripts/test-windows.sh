@@ -2,8 +2,10 @@
 # The Windows build under Wine: ./scripts/test-windows.sh
 #   1. the Qt-free core and its tests, cross-built with mingw-w64 and run under Wine;
 #   2. the game: Qt for Windows (built once per machine into its cache folder), the installer
-#      (scripts/package-windows.sh), and tests/e2e/play_windows_installed.sh, which installs it
-#      in a fresh Wine prefix under a private Xvfb and plays a match by clicks.
+#      and the portable zip (scripts/package-windows.sh); tests/e2e/play_windows_installed.sh,
+#      which installs it in a fresh Wine prefix under a private Xvfb and plays a match by clicks;
+#      and tests/e2e/play_windows_scopes.sh, which plays each way of getting the game (for all
+#      users, only for the player, unzipped) twice, and its answers to --help and --version.
 # Installs what is missing, builds GoogleTest for the toolchain from Debian's sources, and keeps
 # the core's build, GoogleTest and Wine prefix in build-windows/. Needs no display.
 set -euo pipefail
@@ -59,4 +61,6 @@ echo "== Windows: the game, its installer, a match under Wine"
 setup=$(ls -t "$root"/dist/Velbrano-*-setup.exe | head -n 1)
 "$root/tests/e2e/play_windows_installed.sh" "$setup" "$root/tests/app/program/references/startup.png" \
     "$build/screens" || status=$?
+portable=$(ls -t "$root"/dist/Velbrano-*-portable.zip | head -n 1)
+"$root/tests/e2e/play_windows_scopes.sh" "$setup" "$portable" "$build/screens" || status=$?
 exit "$status"

@@ -5,7 +5,9 @@
 
 One <difference> per match played, in order: the final point difference the match must have
 left ("-10" for a match that ran out), or "any" for one whose winner depends on the opponent.
-<clicks> is the number of scissors clicked, all in the first match. Both files must hold
+<clicks> is the number of scissors clicked, all in the first match, or the clicks of each match
+in order, joined by "+" ("12+9"): a match's first click follows no throw of its own, so the
+model counts no transition for it. Both files must hold
 exactly their lines ended by CR LF; the history holds those matches and no others, the model
 those clicks. Exit status 1 with the reason when anything differs.
 """
@@ -35,8 +37,9 @@ def check(folder, clicks, expected):
     assert h[81] == f'"{played - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
 
     m = [int(v.strip('"')) for v in lines(folder, "MemoriaVelbrano.txt", 30)]
-    assert m[0:3] == [2 + clicks, 2, 2], f"move counts {m[0:3]} after {clicks} scissors"
-    assert sum(m[3:]) == 27 * 2 + clicks - 1, f"transition counters grew by {sum(m[3:]) - 54}"
+    assert m[0:3] == [2 + sum(clicks), 2, 2], f"move counts {m[0:3]} after {sum(clicks)} scissors"
+    transitions = sum(c - 1 for c in clicks if c > 0)
+    assert sum(m[3:]) == 27 * 2 + transitions, f"transition counters grew by {sum(m[3:]) - 54}, not {transitions}"
     grown = [i + 1 for i, v in enumerate(m[3:]) if v != 2]
     assert set(grown) <= {1, 2, 3, 10, 11, 12, 19, 20, 21}, grown
     return int(h[2].strip('"'))
@@ -44,7 +47,7 @@ def check(folder, clicks, expected):
 
 if __name__ == "__main__":
     try:
-        first = check(sys.argv[1], int(sys.argv[2]), sys.argv[3:])
+        first = check(sys.argv[1], [int(c) for c in sys.argv[2].split("+")], sys.argv[3:])
     except AssertionError as e:
         print(f"saved files: {e}", file=sys.stderr)
         sys.exit(1)

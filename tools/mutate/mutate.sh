@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Breaks the game one line at a time and tells which breaks the fast tests do not catch.
+# Breaks the game one line at a time and tells which breaks the tests do not catch.
 #
 #   tools/mutate/mutate.sh [options] [file under src/ ...]
 #
 # With no file, every .cpp and .h under src/. Each mutant (a changed operator or constant, a
 # negated condition, a removed statement, two neighbouring statements or table entries swapped)
-# is written into a copy of the tree and built incrementally, a test program at a time. The fast
-# test programs it changed run, engine first and their slow tests last, until one of them fails;
-# a mutant that changes no program is reported as such without a test. The repository's own
-# files are never touched, and the working folder is removed on exit, interrupted or not.
+# is written into a copy of the tree and built incrementally, a test program at a time. Every
+# test program the mutant changed runs, engine first, faults_tests among them, and their slow
+# tests last, until one of them fails; when it changed the game itself, tests/e2e/smoke.sh
+# plays it for a few seconds under Xvfb. A mutant that changes no Linux program is built for
+# Windows with mingw-w64 and the Windows test programs it changes run under Wine; one that
+# changes no program on either platform is reported as the same program, without a test. The
+# repository's own files are never touched, and the working folder is removed on exit,
+# interrupted or not.
 #
 # Options:
 #   --jobs N          N copies of the tree mutated side by side (default 1), each building with
@@ -17,15 +21,20 @@
 #   --kind K          only the mutants of kind K (remove, swap-lines, negate, number, ==, ...);
 #                     may be given more than once
 #   --timeout S       seconds a test program may take before the mutant counts as timed out
-#                     (default 20; the slowest passes in about 6)
+#                     (default 20; the slowest passes in about 6); three times that under Wine
 #   --again REPORT    only the mutants that survived in an earlier report (by file, line and
 #                     kind), to see which new tests kill
 #   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
 #                     older tests against the same mutants
 #   --no-assertions   build with NDEBUG, as a release build does
+#   --no-windows      leave the Windows build out: mutants that change no Linux program are
+#                     then reported as not run on Windows
 #   --out FILE        the report (default mutation-report.md in the current folder)
 #   --list            only list the mutants
 #   --keep            keep the working folder
+#
+# The Windows stage needs what scripts/test-windows.sh installs and builds: mingw-w64, Wine and
+# GoogleTest for the toolchain in build-windows/googletest.
 set -euo pipefail
 
 # Everything runs inside main, which bash reads whole before it starts: the script may then be
@@ -33,7 +42,7 @@ set -euo pipefail
 main() {
 root=$(cd "$(dirname "$0")/../.." && pwd)
 command="tools/mutate/mutate.sh $*"
-kinds="" again="" jobs=1 sample=0 seed=1 timeout=20 testsFrom="" assertions=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
+kinds="" again="" jobs=1 sample=0 seed=1 timeout=20 testsFrom="" assertions=1 windows=1 out="$PWD/mutation-report.md" listOnly=0 keep=0
 files=()
 while (($#)); do
     case $1 in
@@ -45,6 +54,7 @@ while (($#)); do
     --timeout) timeout=$2; shift 2 ;;
     --tests-from) testsFrom=$2; shift 2 ;;
     --no-assertions) assertions=0; shift ;;
+    --no-windows) windows=0; shift ;;
     --out) out=$(realpath -m "$2"); shift 2 ;;
     --list) listOnly=1; shift ;;
     --keep) keep=1; shift ;;
@@ -65,9 +75,12 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velbrano-mutate.XXXXXX")
 cleanup() {
-    local status=$?
+    local status=$? prefix
     jobs -p | xargs -r kill 2>/dev/null || true
     wait 2>/dev/null || true
+    for prefix in "$work"/copy*/wine-prefix; do
+        [[ -d $prefix ]] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    done
     if ((keep)); then echo "working folder kept: $work" >&2; else rm -rf "$work"; fi
     exit "$status"
 }
@@ -104,10 +117,21 @@ fi
 echo "mutate.sh: $total mutants of $(wc -l <"$work/all") in ${#files[@]} files, $jobs copies" >&2
 
 # --- the copies ------------------------------------------------------------------------------
-# The fast test programs, core first: they kill the most. The game itself is built too, for the
-# tests of program_tests that start it.
-programs=(engine_tests opponent_tests storage_tests media_tests window_tests app_tests arena_tests qt_tests program_tests)
+# The test programs, core first: they kill the most. The game itself is built too, for the
+# tests of program_tests that start it and for the smoke run.
+programs=(engine_tests opponent_tests storage_tests faults_tests media_tests window_tests app_tests arena_tests
+          qt_tests program_tests)
 targets=("${programs[@]}" velbrano)
+# The Windows test programs: the core's, as scripts/test-windows.sh builds them.
+windowsPrograms=(engine_tests opponent_tests storage_tests faults_tests media_tests window_tests app_tests arena_tests)
+windowsGTest="$root/build-windows/googletest/lib/cmake/GTest"
+windowsTimeout=$((timeout * 3))
+flags="-O0"
+((assertions)) || flags="-O0 -DNDEBUG"
+if ((windows)) && ! { command -v x86_64-w64-mingw32-g++-posix && command -v wine && test -d "$windowsGTest"; } >/dev/null; then
+    echo "mutate.sh: no Windows stage: it needs mingw-w64, Wine and GoogleTest built by scripts/test-windows.sh" >&2
+    windows=0
+fi
 
 make_copy() {
     local copy=$1
@@ -121,15 +145,15 @@ make_copy() {
     # all, and GoogleTest's headers are a quarter of that work.
     cat >>"$copy/tree/tests/CMakeLists.txt" <<'EOF2'
 
-foreach(program engine_tests opponent_tests storage_tests media_tests window_tests app_tests arena_tests qt_tests program_tests)
+foreach(program engine_tests opponent_tests storage_tests faults_tests media_tests window_tests app_tests arena_tests
+                qt_tests program_tests)
   target_precompile_headers(${program} PRIVATE <gtest/gtest.h> <filesystem> <fstream> <functional> <string> <vector>)
 endforeach()
 foreach(program qt_tests program_tests)
   target_precompile_headers(${program} PRIVATE <QApplication> <QImage> <QPainter> <QProcess>)
 endforeach()
 EOF2
-    local flags="-O0" linker=()
-    ((assertions)) || flags="-O0 -DNDEBUG"
+    local linker=()
     # Every mutant relinks up to four programs; lld does it in a quarter of the time.
     command -v ld.lld >/dev/null && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     cmake -S "$copy/tree" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -137,11 +161,34 @@ EOF2
     ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/build.log" 2>&1
 }
 
-# What a test program's result depends on: the program, and for program_tests the game it starts.
+# What a test program's result depends on: the program, for program_tests the game it starts,
+# and for the smoke run the game alone.
 fingerprint() {
     local copy=$1 program=$2 files=("$copy/build/tests/$program")
     [[ $program == program_tests ]] && files+=("$copy/build/bin/velbrano")
+    [[ $program == e2e_smoke ]] && files=("$copy/build/bin/velbrano")
     cat "${files[@]}" | sha1sum | cut -d' ' -f1
+}
+
+# The same for a Windows test program; faults_tests starts save_loop.exe.
+windows_fingerprint() {
+    local copy=$1 program=$2 files=("$copy/build-windows/tests/$program.exe")
+    [[ $program == faults_tests ]] && files+=("$copy/build-windows/tests/save_loop.exe")
+    cat "${files[@]}" | sha1sum | cut -d' ' -f1
+}
+
+# Plays the game of a copy for a few seconds; prints nothing, returns its status.
+run_smoke() {
+    local copy=$1 log=$copy/last-smoke${2:-}.log
+    timeout -k 5 60 bash "$smoke" "$copy/build/bin/velbrano" >"$log" 2>&1
+}
+
+# Runs a Windows test program of a copy under Wine; prints nothing, returns its status.
+run_windows_program() {
+    local copy=$1 program=$2
+    (cd "$copy/build-windows/tests" && WINEPREFIX="$copy/wine-prefix" VELBRANO_DISPOSABLE_C_DRIVE=1 \
+        timeout -k 5 "$windowsTimeout" "$copy/tree/cmake/wine-run.sh" "./$program.exe" --gtest_fail_fast \
+        >"$copy/last-windows-test.log" 2>&1) 2>/dev/null
 }
 
 # Runs one test program of a copy with a gtest filter; prints nothing, returns its status. A
@@ -162,6 +209,35 @@ baseline() {
             --gtest_output="xml:$copy/$program.xml" >"$copy/last-test.log" 2>&1) || return 1
         slow[$program]=$(sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".* classname="\([^"]*\)".*/\3.\1 \2/p' \
             "$copy/$program.xml" | awk '$2 >= 0.2 { printf "%s%s", sep, $1; sep = ":" }')
+    done
+    if [[ -f $smoke ]]; then
+        unchanged[e2e_smoke]=$(fingerprint "$copy" e2e_smoke)
+        local status=0
+        run_smoke "$copy" || status=$?
+        if ((status == 77)); then
+            echo "mutate.sh: no smoke run: $(cat "$copy/last-smoke.log")" >&2
+            unset 'unchanged[e2e_smoke]'
+        elif ((status != 0)); then
+            cp "$copy/last-smoke.log" "$copy/last-test.log"
+            return 1
+        fi
+    fi
+}
+
+# The Windows build of a copy, made when its first mutant that changes no Linux program comes:
+# each program's fingerprint, a Wine prefix of its own with its server kept running, and every
+# program run once, which must pass.
+windows_baseline() {
+    local copy=$1 program
+    cmake -S "$copy/tree" -B "$copy/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$copy/tree/cmake/mingw-w64-wine.cmake" \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$flags" -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON \
+        -DGTest_DIR="$windowsGTest" >"$copy/configure-windows.log" 2>&1 &&
+        ninja -C "$copy/build-windows" -j 1 "${windowsPrograms[@]}" >"$copy/build-windows.log" 2>&1 || return 1
+    WINEPREFIX="$copy/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$copy/wine-prefix" wineserver -p
+    for program in "${windowsPrograms[@]}"; do
+        windowsUnchanged[$program]=$(windows_fingerprint "$copy" "$program")
+        run_windows_program "$copy" "$program" || { cp "$copy/last-windows-test.log" "$copy/last-test.log"; return 1; }
     done
 }
 
@@ -185,13 +261,21 @@ run_stages() {
         run_program "$copy" "$program" "*${slow[$program]:+-${slow[$program]}}" || status=$?
         verdict "$status" "$program" && return
     done
-    if ((${#changed[@]} == 0)); then
+    local smokeToo=0
+    if [[ -n ${unchanged[e2e_smoke]:-} && $(fingerprint "$copy" e2e_smoke) != "${unchanged[e2e_smoke]}" ]]; then
+        smokeToo=1
+    fi
+    if ((${#changed[@]} == 0 && !smokeToo)); then
         echo "unchanged -"
         return
     fi
     # The slow tests mostly wait (for a real timer, for the program to say nothing more), so
-    # they run side by side, each in a process of its own.
+    # they run side by side, each in a process of its own, and the smoke run beside them.
     local pids=() test n=0
+    if ((smokeToo)); then
+        run_smoke "$copy" s &
+        pids+=("$! e2e_smoke")
+    fi
     for program in "${changed[@]}"; do
         local tests
         IFS=: read -r -a tests <<<"${slow[$program]}"
@@ -233,15 +317,40 @@ verdict() {
     fi
 }
 
+# Tests a mutant that changed no Linux program on Windows: as run_stages, with the Windows test
+# programs it changed run whole under Wine. Prints the verdict and the program that told;
+# "untested" for the game's own code, which no Windows test program holds.
+windows_stages() {
+    local copy=$1 file=$2 program status changed=0
+    if [[ $file == src/qt/* || $file == src/app/main.cpp ]]; then
+        echo "untested -"
+        return
+    fi
+    for program in "${windowsPrograms[@]}"; do
+        if ! ninja -C "$copy/build-windows" -j 1 "$program" >"$copy/last-build.log" 2>&1; then
+            echo "nobuild $program"
+            return
+        fi
+        [[ $(windows_fingerprint "$copy" "$program") == "${windowsUnchanged[$program]}" ]] && continue
+        changed=1
+        status=0
+        run_windows_program "$copy" "$program" || status=$?
+        verdict "$status" "$program" && return
+    done
+    ((changed)) && echo "survived -" || echo "unchanged -"
+}
+
 # One copy's share of the mutants: every jobs-th, starting at its number.
 worker() {
-    local n=$1 copy="$work/copy$n" i=0 current="" file line kind text
-    local -A unchanged slow
+    local n=$1 copy="$work/copy$n" i=0 current="" file line kind text windowsReady=$windows
+    local smoke="$copy/tree/tests/e2e/smoke.sh"
+    local -A unchanged slow windowsUnchanged
     make_copy "$copy" || { echo "mutate.sh: copy $n does not build; see $copy/build.log" >&2; return 1; }
     if ! baseline "$copy"; then
         echo "mutate.sh: the tests fail before any mutant; see $copy/last-test.log" >&2
         return 1
     fi
+    local windowsMade=0
     while IFS="$US" read -r file line kind text; do
         ((i++ % jobs == n)) || continue
         if [[ $file != "$current" ]]; then
@@ -261,12 +370,22 @@ worker() {
             MUTANT_LINE=$text awk -v l="$line" 'NR == l { print ENVIRON["MUTANT_LINE"]; next } { print }' \
                 "$root/$file" >"$copy/tree/$file"
         fi
-        local started=$SECONDS verdict
+        local started=$SECONDS verdict windowsVerdict="- -"
         verdict=$(run_stages "$copy")
-        printf '%s%s%s%s%s%s%s%s%s%s%s\n' "${verdict% *}" "$US" "${verdict#* }" "$US" "$file" "$US" "$line" \
-            "$US" "$kind" "$US" "$((SECONDS - started))" >>"$copy/results"
+        if [[ $verdict == "unchanged -" ]]; then
+            if ((windowsReady && !windowsMade)); then
+                windowsMade=1
+                if ! windows_baseline "$copy"; then
+                    echo "mutate.sh: copy $n: the Windows tests do not build or fail before any mutant; see $copy/last-test.log" >&2
+                    return 1
+                fi
+            fi
+            if ((windowsReady)); then windowsVerdict=$(windows_stages "$copy" "$file"); else windowsVerdict="notrun -"; fi
+        fi
+        printf '%s\n' "${verdict% *}" "${verdict#* }" "$file" "$line" "$kind" "$((SECONDS - started))" \
+            "${windowsVerdict% *}" "${windowsVerdict#* }" | paste -s -d "$US" >>"$copy/results"
         printf '%s\n' "$text" >>"$copy/texts"
-        echo "copy $n: ${verdict% *} $file:$line $kind" >&2
+        echo "copy $n: ${verdict% *} ${windowsVerdict% *} $file:$line $kind" >&2
     done <"$work/mutants"
     [[ -z $current ]] || cp "$root/$current" "$copy/tree/$current"
 }
@@ -283,12 +402,18 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 elapsed=$((SECONDS - started))
 
 # --- the report ------------------------------------------------------------------------------
+# A result line: Linux verdict, the program that told, file, line, kind, seconds, Windows verdict
+# ("-" when the mutant changed a Linux program), its program, and the line as mutated.
 results="$work/results"
 : >"$results"
 for ((n = 0; n < jobs; n++)); do
     paste -d "$US" "$work/copy$n/results" "$work/copy$n/texts" >>"$results"
 done
-count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
+count() { awk -F "$US" -v f="$1" -v s="$2" '$f == s' "$results" | wc -l; }
+killedBy() {
+    awk -F "$US" -v f="$1" '$f == "killed" { n[$(f + 1)]++ } END { for (s in n) printf "%s %d, ", s, n[s] }' "$results" |
+        sed 's/, $//'
+}
 {
     echo "# Mutation run"
     echo
@@ -298,31 +423,75 @@ count() { awk -F "$US" -v s="$1" '$1 == s' "$results" | wc -l; }
     echo "- Mutants: $total of $(wc -l <"$work/all") in ${#files[@]} files$( ((sample)) && echo ", a sample drawn with seed $seed")"
     echo "- Time: $((elapsed / 60)) min $((elapsed % 60)) s with $jobs copies, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
-    echo "| Killed | Survived | Same program | Timed out | Did not build |"
-    echo "|---|---|---|---|---|"
-    echo "| $(count killed) | $(count survived) | $(count unchanged) | $(count timeout) | $(count nobuild) |"
+    echo "Linux: every mutant. Windows: those that changed no Linux program, built with mingw-w64 and"
+    echo "run under Wine; *untested* is the game's own code, which no Windows test program holds."
     echo
-    echo "Killed by: $(awk -F "$US" '$1 == "killed" { n[$2]++ } END { for (s in n) printf "%s %d, ", s, n[s] }' "$results" | sed 's/, $//')"
+    echo "| Platform | Mutants | Killed | Survived | Same program | Timed out | Did not build | Untested | Not run |"
+    echo "|---|---|---|---|---|---|---|---|---|"
+    echo "| Linux | $total | $(count 1 killed) | $(count 1 survived) | $(count 1 unchanged) | $(count 1 timeout) | $(count 1 nobuild) | | |"
+    echo "| Windows | $(count 1 unchanged) | $(count 7 killed) | $(count 7 survived) | $(count 7 unchanged) | $(count 7 timeout) | $(count 7 nobuild) | $(count 7 untested) | $(count 7 notrun) |"
+    echo
+    echo "Killed by, on Linux: $(killedBy 1)"
+    echo
+    echo "Killed by, on Windows: $(killedBy 7)"
+    echo
+    echo "## By library"
+    echo
+    echo "Caught is killed or timed out, on either platform; the share is of the mutants that"
+    echo "built and changed a program on some platform (the same program on both is equivalent by"
+    echo "construction, and untested or not-run Windows mutants are left out)."
+    echo
+    echo "| Library | Mutants | Same program | Did not build | Untested or not run | Caught | Survived | Share caught |"
+    echo "|---|---|---|---|---|---|---|---|"
+    awk -F "$US" '
+        function library(f) {
+            if (f ~ /^src\/core\//) { split(f, p, "/"); return p[3] }
+            if (f == "src/app/main.cpp") return "program"
+            split(f, p, "/"); return p[2]
+        }
+        {
+            l = library($3); seen[l] = 1; n[l]++
+            v = ($1 == "unchanged") ? $7 : $1
+            if (v == "unchanged") same[l]++
+            else if (v == "nobuild") nobuild[l]++
+            else if (v == "untested" || v == "notrun") open_[l]++
+            else if (v == "killed" || v == "timeout") caught[l]++
+            else survived[l]++
+        }
+        END {
+            for (l in seen) {
+                tried = caught[l] + survived[l]
+                printf "| %s | %d | %d | %d | %d | %d | %d | %s |\n", l, n[l], same[l], nobuild[l], open_[l], caught[l],
+                    survived[l], tried ? sprintf("%.0f %%", 100 * caught[l] / tried) : "-"
+            }
+        }' "$results" | sort
     echo
     echo "## Survivors"
     echo
-    echo "| File | Line | Kind | The line as mutated |"
-    echo "|---|---|---|---|"
-    awk -F "$US" '$1 == "survived" { t = $7; k = $5; gsub(/\|/, "\\|", t); gsub(/\|/, "\\|", k); sub(/^[ \t]+/, "", t); printf "| %s | %s | %s | `%s` |\n", $3, $4, k, t }' "$results" |
+    echo "| File | Line | Kind | The line as mutated | Platform |"
+    echo "|---|---|---|---|---|"
+    awk -F "$US" '$1 == "survived" || $7 == "survived" {
+            t = $9; k = $5; gsub(/\|/, "\\|", t); gsub(/\|/, "\\|", k); sub(/^[ \t]+/, "", t)
+            printf "| %s | %s | %s | `%s` | %s |\n", $3, $4, k, t, $1 == "survived" ? "Linux" : "Windows" }' "$results" |
         sort -t '|' -k2,2 -k3,3n
-    if (($(count unchanged) > 0)); then
+    for section in "unchanged:Same program:The compiler made the very same test programs and game on both platforms: equivalent by construction." \
+                   "untested:Windows, untested:The same Linux programs; the game's own code for Windows, which no Windows test program holds." \
+                   "notrun:Windows, not run:The same Linux programs; the Windows stage was left out."; do
+        IFS=: read -r verdict title words <<<"$section"
+        (($(count 7 "$verdict") > 0)) || continue
         echo
-        echo "## Same program"
+        echo "## $title"
         echo
-        echo "The compiler made the very same test programs and game from these: equivalent by construction."
+        echo "$words"
         echo
-        awk -F "$US" '$1 == "unchanged" { t = $7; sub(/^[ \t]+/, "", t); printf "- %s:%s %s: `%s`\n", $3, $4, $5, t }' "$results"
-    fi
-    if (($(count timeout) > 0)); then
+        awk -F "$US" -v v="$verdict" '$7 == v { t = $9; sub(/^[ \t]+/, "", t); printf "- %s:%s %s: `%s`\n", $3, $4, $5, t }' "$results"
+    done
+    if (($(count 1 timeout) + $(count 7 timeout) > 0)); then
         echo
         echo "## Timed out"
         echo
-        awk -F "$US" '$1 == "timeout" { printf "- %s:%s %s (%s)\n", $3, $4, $5, $2 }' "$results"
+        awk -F "$US" '$1 == "timeout" { printf "- %s:%s %s (%s)\n", $3, $4, $5, $2 }
+                      $7 == "timeout" { printf "- %s:%s %s (%s, Windows)\n", $3, $4, $5, $8 }' "$results"
     fi
 } >"$out"
 echo "mutate.sh: report in $out" >&2

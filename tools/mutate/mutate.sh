@@ -21,7 +21,8 @@
 #   --kind K          only the mutants of kind K (remove, swap-lines, negate, number, ==, ...);
 #                     may be given more than once
 #   --timeout S       seconds a test program may take before the mutant counts as timed out
-#                     (default 20; the slowest passes in about 6); three times that under Wine
+#                     (default 20; the slowest passes in about 6); under Wine three times that,
+#                     or three times what the program took unmutated when that is longer
 #   --again REPORT    only the mutants that survived in an earlier report (by file, line and
 #                     kind), to see which new tests kill
 #   --tests-from REV  the tests/ folder of commit REV instead of the current one, to measure
@@ -183,11 +184,12 @@ run_smoke() {
     timeout -k 5 60 bash "$smoke" "$copy/build/bin/velbrano" >"$log" 2>&1
 }
 
-# Runs a Windows test program of a copy under Wine; prints nothing, returns its status.
+# Runs a Windows test program of a copy under Wine within its time limit; prints nothing,
+# returns its status.
 run_windows_program() {
-    local copy=$1 program=$2
+    local copy=$1 program=$2 limit=${windowsLimit[$2]:-600}
     (cd "$copy/build-windows/tests" && WINEPREFIX="$copy/wine-prefix" VELBRANO_DISPOSABLE_C_DRIVE=1 \
-        timeout -k 5 "$windowsTimeout" "$copy/tree/cmake/wine-run.sh" "./$program.exe" --gtest_fail_fast \
+        timeout -k 5 "$limit" "$copy/tree/cmake/wine-run.sh" "./$program.exe" --gtest_fail_fast \
         >"$copy/last-windows-test.log" 2>&1) 2>/dev/null
 }
 
@@ -235,9 +237,13 @@ windows_baseline() {
         ninja -C "$copy/build-windows" -j 1 "${windowsPrograms[@]}" >"$copy/build-windows.log" 2>&1 || return 1
     WINEPREFIX="$copy/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1
     WINEPREFIX="$copy/wine-prefix" wineserver -p
+    # Each program's limit: three times what it took unmutated, and no less than --timeout's.
+    local started
     for program in "${windowsPrograms[@]}"; do
         windowsUnchanged[$program]=$(windows_fingerprint "$copy" "$program")
+        started=$SECONDS
         run_windows_program "$copy" "$program" || { cp "$copy/last-windows-test.log" "$copy/last-test.log"; return 1; }
+        windowsLimit[$program]=$((3 * (SECONDS - started) > windowsTimeout ? 3 * (SECONDS - started) : windowsTimeout))
     done
 }
 
@@ -344,7 +350,7 @@ windows_stages() {
 worker() {
     local n=$1 copy="$work/copy$n" i=0 current="" file line kind text windowsReady=$windows
     local smoke="$copy/tree/tests/e2e/smoke.sh"
-    local -A unchanged slow windowsUnchanged
+    local -A unchanged slow windowsUnchanged windowsLimit
     make_copy "$copy" || { echo "mutate.sh: copy $n does not build; see $copy/build.log" >&2; return 1; }
     if ! baseline "$copy"; then
         echo "mutate.sh: the tests fail before any mutant; see $copy/last-test.log" >&2

@@ -226,13 +226,14 @@ baseline() {
     fi
 }
 
-# The Windows build of a copy, made when its first mutant that changes no Linux program comes:
-# each program's fingerprint, a Wine prefix of its own with its server kept running, and every
-# program run once, which must pass.
+# The Windows build of a copy, made when its first mutant that changes no Linux program comes,
+# as scripts/test-windows.sh makes it (optimised: at -O0 a death test of storage_tests fails
+# under Wine): each program's fingerprint, a Wine prefix of its own with its server kept
+# running, and every program run once, which must pass.
 windows_baseline() {
     local copy=$1 program
     cmake -S "$copy/tree" -B "$copy/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$copy/tree/cmake/mingw-w64-wine.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$flags" -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON \
+        -DCMAKE_BUILD_TYPE=Release -DVELBRANO_ASSERTIONS="$assertions" -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON \
         -DGTest_DIR="$windowsGTest" >"$copy/configure-windows.log" 2>&1 &&
         ninja -C "$copy/build-windows" -j 1 "${windowsPrograms[@]}" >"$copy/build-windows.log" 2>&1 || return 1
     WINEPREFIX="$copy/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1

@@ -89,8 +89,12 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # --- the mutants -----------------------------------------------------------------------------
+# The files as they are now: mutants are written from these and the copies restored to them,
+# so a checkout or a rebase in the repository during a long run changes nothing of it.
+mkdir -p "$work/original"
+git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/original"
 US=$'\037'
-awk -f "$root/tools/mutate/mutants.awk" "${files[@]}" >"$work/made"
+(cd "$work/original" && awk -f "$root/tools/mutate/mutants.awk" "${files[@]}") >"$work/made"
 if [[ -n $kinds ]]; then
     KINDS=$kinds awk -F "$US" 'BEGIN { n = split(ENVIRON["KINDS"], k, "\n"); for (i = 1; i <= n; i++) want[k[i]] = 1 }
                                $3 in want' "$work/made" >"$work/all"
@@ -137,7 +141,7 @@ fi
 make_copy() {
     local copy=$1
     mkdir -p "$copy/tree"
-    git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$copy/tree"
+    cp -a "$work/original/." "$copy/tree"
     if [[ -n $testsFrom ]]; then
         rm -rf "$copy/tree/tests"
         git archive "$testsFrom" tests | tar -xf - -C "$copy/tree"
@@ -362,20 +366,20 @@ worker() {
         ((i++ % jobs == n)) || continue
         if [[ $file != "$current" ]]; then
             # A fresh time on the restored file, so the build does not keep the mutant's object.
-            [[ -z $current ]] || cp "$root/$current" "$copy/tree/$current"
+            [[ -z $current ]] || cp "$work/original/$current" "$copy/tree/$current"
             current=$file
         fi
         if [[ $kind == swap-lines ]]; then
             awk -v l="$line" 'NR == l { held = $0; next } { print } NR == l + 1 { print held }' \
-                "$root/$file" >"$copy/tree/$file"
-            text="swapped with the next line: $(sed -n "${line}p" "$root/$file")"
+                "$work/original/$file" >"$copy/tree/$file"
+            text="swapped with the next line: $(sed -n "${line}p" "$work/original/$file")"
         elif [[ $kind == remove ]]; then
-            awk -v l="$line" 'NR == l { print ";"; next } { print }' "$root/$file" >"$copy/tree/$file"
-            text="removed: $(sed -n "${line}p" "$root/$file")"
+            awk -v l="$line" 'NR == l { print ";"; next } { print }' "$work/original/$file" >"$copy/tree/$file"
+            text="removed: $(sed -n "${line}p" "$work/original/$file")"
         else
             # Through the environment: awk -v would read the backslashes of the text as escapes.
             MUTANT_LINE=$text awk -v l="$line" 'NR == l { print ENVIRON["MUTANT_LINE"]; next } { print }' \
-                "$root/$file" >"$copy/tree/$file"
+                "$work/original/$file" >"$copy/tree/$file"
         fi
         local started=$SECONDS verdict windowsVerdict="- -"
         verdict=$(run_stages "$copy")
@@ -394,7 +398,7 @@ worker() {
         printf '%s\n' "$text" >>"$copy/texts"
         echo "copy $n: ${verdict% *} ${windowsVerdict% *} $file:$line $kind" >&2
     done <"$work/mutants"
-    [[ -z $current ]] || cp "$root/$current" "$copy/tree/$current"
+    [[ -z $current ]] || cp "$work/original/$current" "$copy/tree/$current"
 }
 
 started=$SECONDS

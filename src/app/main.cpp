@@ -28,6 +28,13 @@
 #include "qt/timer_service.h"
 #include "storage/data_folder.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 // Every run draws a different sequence: the seed mixes the high and low bits of the time.
@@ -63,10 +70,16 @@ void RegisterFonts()
 
 // Ends the program without tearing Qt down: Qt 6.4's PulseAudio backend can abort while it is
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
-// there is nothing left to do but flush what was printed.
+// there is nothing left to do but flush what was printed. On Windows _Exit is ExitProcess,
+// which still runs every DLL's detach, Qt's and the sound driver's static teardown included,
+// after it has stopped their threads wherever they were: under Wine one exit in a few then
+// crashed. TerminateProcess runs none of it.
 [[noreturn]] void Leave(int status)
 {
     std::fflush(nullptr);
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+#endif
     std::_Exit(status);
 }
 

@@ -3,8 +3,9 @@
 #   1. the Qt-free core and its tests, cross-built with mingw-w64 and run under Wine;
 #   2. the game: Qt for Windows (built once per machine into its cache folder), the installer
 #      and the portable zip (scripts/package-windows.sh); tests/e2e/play_windows_installed.sh,
-#      which installs it in a fresh Wine prefix under a private Xvfb and plays a match by clicks;
-#      and tests/e2e/play_windows_scopes.sh, which plays each way of getting the game (for all
+#      which installs it in a fresh Wine prefix under a private Xvfb, starts it at 125, 150 and
+#      200 % and plays a match by clicks whose sounds must be heard in their order; and
+#      tests/e2e/play_windows_scopes.sh, which plays each way of getting the game (for all
 #      users, only for the player, unzipped) twice, and its answers to --help and --version.
 # Installs what is missing, builds GoogleTest for the toolchain from Debian's sources, and keeps
 # the core's build, GoogleTest and Wine prefix in build-windows/. Needs no display.
@@ -12,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 velbrano_install_missing g++-mingw-w64-x86-64-posix wine wine64 googletest \
-    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox nsis python3
+    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils sox nsis python3 python3-numpy
 
 build="$root/build-windows"
 toolchain="$root/cmake/mingw-w64-wine.cmake"
@@ -59,7 +60,7 @@ wineserver -w || true
 echo "== Windows: the game, its installer, a match under Wine"
 "$root/scripts/package-windows.sh"
 setup=$(ls -t "$root"/dist/Velbrano-*-setup.exe | head -n 1)
-"$root/tests/e2e/play_windows_installed.sh" "$setup" "$root/tests/app/program/references/startup.png" \
+"$root/tests/e2e/play_windows_installed.sh" "$setup" "$root/tests/app/program/references" \
     "$build/screens" || status=$?
 portable=$(ls -t "$root"/dist/Velbrano-*-portable.zip | head -n 1)
 "$root/tests/e2e/play_windows_scopes.sh" "$setup" "$portable" "$build/screens" || status=$?

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The Windows game as a player meets it, under Wine and Xvfb at 1024 x 768: a fresh Wine prefix,
-# the installer run silently, the installed velbrano.exe started by a player who cannot write
-# the installed folder, its first screen compared with the Linux reference, a match played by
-# clicks with the saved files checked in the player's own folder (%APPDATA%\Velbrano), "Esc",
-# and the uninstaller, which must leave the player's folder alone.
+# The Windows game as a player meets it, under Wine and Xvfb: a fresh Wine prefix, the installer
+# run silently, the installed velbrano.exe started by a player who cannot write the installed
+# folder, at 125, 150 and 200 % on screens of the matching size, each first screen held against
+# the Linux reference of the same logical size and a click on a symbol taken; then at 100 % on
+# 1024 x 768, its first screen compared with the Linux reference, a match played by clicks with
+# the saved files checked in the player's own folder (%APPDATA%\Velbrano), the sounds of the
+# match heard in their order through Wine's PulseAudio driver, "Esc"; last the uninstaller,
+# which must leave the player's folder alone.
 #
-#   play_windows_installed.sh <setup.exe> <reference startup.png> <folder for screenshots>
+#   play_windows_installed.sh <setup.exe> <folder of reference screens> <folder for screenshots>
 #
 # Wine run as root ignores every file permission, so the player is the unprivileged user
 # nobody, with a home and a Wine prefix of its own; the installed folder is then handed to
@@ -13,12 +16,13 @@
 set -euo pipefail
 
 setup=$(realpath "$1")
-reference=$(realpath "$2")
+references=$(realpath "$2")
 shots=$(mkdir -p "$3" && realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool import compare wine setpriv python3 pactl parecord sox; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || { echo "missing python3-numpy"; exit 1; }
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -49,6 +53,13 @@ step "a fresh Wine prefix"
 as_player wineboot -i >/dev/null 2>&1 || fail "wineboot"
 # Wine's own dialogs would otherwise sit above the game.
 as_player wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+# Sound through Wine's PulseAudio driver alone, to the server above: with Wine's other drivers
+# left to try, a game that never reached it would play, if at all, somewhere nobody records.
+as_player wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d pulse /f >/dev/null 2>&1 \
+    || fail "the audio driver setting"
+# The Windows scale, 100 % until the scaled runs below.
+scale() { as_player wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+scale 96 || fail "the scale setting"
 
 # --- install ------------------------------------------------------------------------------
 step "the installer, silently"
@@ -74,25 +85,11 @@ chmod -R go-w,a+rX "$installed"
 
 # --- the game -------------------------------------------------------------------------------
 saved="$drive_c/users/nobody/AppData/Roaming/Velbrano"
-step "the installed velbrano.exe"
-timeout 900 parecord --latency-msec=20 -d winplay.monitor --file-format=wav "$work/heard.wav" &
-recording=$!
-pids+=($recording)
-as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr.txt" &
-game=$!
-pids+=($game)
-wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
-wait_for 20 test -f "$saved/Partite.txt" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
-# The first frame, and Wine's first paint of the portrait and the banner behind it.
-sleep 3
-import -window root "$shots/windows-startup.png"
-history_before=$(cat "$saved/Partite.txt")
-model_before=$(cat "$saved/MemoriaVelbrano.txt")
-
-step "its first screen against the Linux reference"
-python3 "$here/compare_screens.py" "$reference" "$shots/windows-startup.png" "$shots/windows-startup.difference.png" \
-    || fail "the first screen differs from the Linux reference (changed cells in magenta: $shots/windows-startup.difference.png)"
-
+# first_screen NAME REFERENCE: the screen now against a Linux reference screen.
+first_screen() {
+    python3 "$here/compare_screens.py" "$references/$2" "$shots/$1.png" "$shots/$1.difference.png" \
+        || fail "$1: the first screen differs from the Linux reference $2 (changed cells in magenta: $shots/$1.difference.png)"
+}
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
 file_differs() { [ "$(cat "$1")" != "$2" ]; }
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
@@ -102,18 +99,88 @@ click() { xdotool mousemove "$1" "$2" click 1; }
 # Design places at 15 twips a pixel, as in the Linux end-to-end test.
 start_button=(749 522)   # cmdIniziaPartita
 left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
+right_circle=(795 522)   # ShpTempo(1): goes with the countdown's first tick
 scissors=(609 623)       # lblClicca(1)
 esc=(966 134)            # lblEsc
+alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
 light_red=FFC0C0
+play_box=C29272          # the brown of the play box, where nothing covers it
 
-step "a match played by clicks: scissors on every open throw"
+# --- the scaled screens ---------------------------------------------------------------------
+# Before any match is saved, so that each first screen is the reference's.
+# scaled PERCENT LOGPIXELS WIDTHxHEIGHT REFERENCE: the game on a screen of that size at that
+# Windows scale, its logical screen the reference's: its first screen against the reference, a
+# click on "Inizia Partita!", one on the scissors while the throw is open, and "Esc". The first
+# run copies the installed data folder to the player's.
+scaled() {
+    local percent=$1 size=$3 name="windows-startup-$1"
+    local width=${size%x*} height=${size#*x}
+    step "at $percent % on a screen of $width x $height"
+    scale "$2" || fail "the scale setting"
+    # Wine meets the new screen and scale in a session of its own.
+    as_player wineserver -w
+    kill "$xvfb"
+    start_private_display "$size" || fail "no display of $size"
+    # A design place on this screen: the layout fills it, whatever the scale.
+    at() { echo $(($1 * width / 1024)) $(($2 * height / 768)); }
+    as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-$percent.txt" &
+    game=$!
+    pids+=($game)
+    wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the window did not open"; }
+    wait_for 20 test -f "$saved/Partite.txt" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
+    # The first frame, and Wine's first paint of the portrait and the banner behind it.
+    sleep 3
+    import -window root "$shots/$name.png"
+    first_screen "$name" "$4"
+    click $(at "${start_button[@]}")
+    wait_for 10 pixel_is $(at "${left_circle[@]}") "$light_red" || fail "at $percent %: the click on \"Inizia Partita!\" was not taken"
+    click $(at "${scissors[@]}")
+    wait_for 5 pixel_is_not $(at "${left_circle[@]}") "$light_red" || fail "at $percent %: the click on the scissors was not taken"
+    click $(at "${esc[@]}")
+    wait_for 20 bash -c "! kill -0 $game" || fail "at $percent %: Esc did not end the program"
+    wait "$game" || { status=$?; cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the program ended with status $status"; }
+}
+scaled 125 120 1920x1080 startup-1536x864.png
+scaled 150 144 1536x1152 startup.png
+scaled 200 192 3840x2160 startup-1920x1080.png
+
+# --- a match at 100 % ----------------------------------------------------------------------
+step "the installed velbrano.exe at 100 % on a screen of 1024 x 768"
+scale 96 || fail "the scale setting"
+as_player wineserver -w
+kill "$xvfb"
+start_private_display 1024x768 || fail "no display of 1024x768"
+timeout 900 parecord --latency-msec=20 -d winplay.monitor --file-format=wav "$work/heard.wav" &
+recording=$!
+pids+=($recording)
+as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr.txt" &
+game=$!
+pids+=($game)
+wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
+# The first frame, and Wine's first paint of the portrait and the banner behind it.
+sleep 3
+import -window root "$shots/windows-startup.png"
+history_before=$(cat "$saved/Partite.txt")
+model_before=$(cat "$saved/MemoriaVelbrano.txt")
+
+step "its first screen against the Linux reference"
+first_screen windows-startup startup.png
+
+# The match is played so that its sounds come one after another, each in its place: the first
+# throw runs out (its opening sound, three ticks, the alarm), and every later throw is clicked
+# a moment after its first tick (its opening sound, the tick, the result).
+step "a match played by clicks: the first throw left to run out, then scissors after the first tick"
 click "${start_button[@]}"
+wait_for 10 pixel_is "${alarm_clock[@]}" "$play_box" || fail "the match did not start"
+wait_for 10 pixel_is_not "${alarm_clock[@]}" "$play_box" || fail "the first throw did not run out"
 clicks=0
 deadline=$((SECONDS + 300))
 until file_differs "$saved/Partite.txt" "$history_before"; do
     [ $SECONDS -lt $deadline ] || fail "the match did not end"
     kill -0 "$game" 2>/dev/null || { cat "$work/stderr.txt" >&2; fail "the program ended during the match"; }
     if pixel_is "${left_circle[@]}" "$light_red"; then
+        wait_for 5 pixel_is_not "${right_circle[@]}" "$light_red" || fail "the countdown did not tick"
+        sleep 0.3
         click "${scissors[@]}"
         clicks=$((clicks + 1))
         wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
@@ -121,6 +188,9 @@ until file_differs "$saved/Partite.txt" "$history_before"; do
     sleep 0.1
 done
 wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+# Who the sound server knows while the game still runs, to tell a silent game from one that
+# never reached the server.
+pactl list clients >"$work/clients.txt"
 sleep 1
 import -window root "$shots/windows-match-end.png"
 echo "the match ended after $clicks clicks"
@@ -133,20 +203,33 @@ wait "$game" || fail "the program ended with status $?"
 "$here/check_saved_files.py" "$saved" "$clicks" any || fail "the saved files do not hold the match"
 kill "$recording" 2>/dev/null || true
 sleep 0.3
-rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
-# Reported, not required: under Wine 8, Qt 6.4's Windows sound output does not reach the sink
-# (README, "Velbrano on Windows"). The game goes on silent, as on a machine with no sound.
-if awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }'; then
-    echo "the sink heard the game (RMS $rms)"
-else
-    echo "the sink heard nothing (RMS $rms): silent under Wine"
-fi
-(cd "$installed" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed.sums" \
-    || fail "the installed folder changed"
-echo "the installed folder is as installed"
 if grep -v '^\s*$' "$work/stderr.txt" | grep -q .; then
     echo "the program said on standard error:"; cat "$work/stderr.txt"
 fi
+
+step "the match's sounds, heard in their order"
+rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+if ! awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }'; then
+    if grep -q 'application.process.binary = "wine' "$work/clients.txt"; then
+        fail "the sink heard nothing (RMS $rms), though Wine's PulseAudio driver reached the sound server: the game is mute"
+    fi
+    fail "the sink heard nothing (RMS $rms): Wine never reached the sound server"
+fi
+echo "the sink heard the game (RMS $rms)"
+# What the match played, as sounds_heard.py writes it: the start-up sound; the first throw's
+# opening sound, three ticks and the alarm; each clicked throw's opening sound, one tick (two if
+# the click came late) and the result, the last one the match's end. Under Wine about half of
+# them are named; none may be out of place, and one clicked throw must be heard whole.
+expected=SOTTTW
+for _ in $(seq 2 "$clicks"); do expected+=OTTR; done
+expected+=OTTE
+"$here/sounds_heard.py" "$work/heard.wav" "$installed/Suoni" "$expected" OTR \
+    || fail "the match's sounds were not heard in their order"
+
+
+(cd "$installed" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed.sums" \
+    || fail "the installed folder changed"
+echo "the installed folder is as installed"
 
 # --- uninstall --------------------------------------------------------------------------------
 step "the uninstaller, silently"

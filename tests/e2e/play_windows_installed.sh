@@ -103,6 +103,7 @@ right_circle=(795 522)   # ShpTempo(1): goes with the countdown's first tick
 scissors=(609 623)       # lblClicca(1)
 esc=(966 134)            # lblEsc
 alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
+human_move=(700 450)     # inside ImgH, below ImgTempo
 light_red=FFC0C0
 play_box=C29272          # the brown of the play box, where nothing covers it
 
@@ -135,7 +136,9 @@ scaled() {
     click $(at "${start_button[@]}")
     wait_for 10 pixel_is $(at "${left_circle[@]}") "$light_red" || fail "at $percent %: the click on \"Inizia Partita!\" was not taken"
     click $(at "${scissors[@]}")
-    wait_for 5 pixel_is_not $(at "${left_circle[@]}") "$light_red" || fail "at $percent %: the click on the scissors was not taken"
+    # The human's move shown: only a click resolves a throw (one that runs out shows none). A
+    # screen this large takes a while to read, hence the time allowed.
+    wait_for 10 pixel_is_not $(at "${human_move[@]}") "$play_box" || fail "at $percent %: the click on the scissors was not taken"
     click $(at "${esc[@]}")
     wait_for 20 bash -c "! kill -0 $game" || fail "at $percent %: Esc did not end the program"
     wait "$game" || { status=$?; cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the program ended with status $status"; }

@@ -191,8 +191,8 @@ until file_differs "$saved/Partite.txt" "$history_before"; do
     sleep 0.1
 done
 wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
-# Who the sound server knows while the game still runs, to tell a silent game from one that
-# never reached the server.
+# Who the sound server knows while the game still runs, to tell a game that played into the
+# server silently from one connected to it not at all.
 pactl list clients >"$work/clients.txt"
 sleep 1
 import -window root "$shots/windows-match-end.png"
@@ -214,9 +214,9 @@ step "the match's sounds, heard in their order"
 rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 if ! awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }'; then
     if grep -q 'application.process.binary = "wine' "$work/clients.txt"; then
-        fail "the sink heard nothing (RMS $rms), though Wine's PulseAudio driver reached the sound server: the game is mute"
+        fail "the sink heard nothing (RMS $rms), though the game was connected to the sound server through Wine's PulseAudio driver"
     fi
-    fail "the sink heard nothing (RMS $rms): Wine never reached the sound server"
+    fail "the sink heard nothing (RMS $rms), and no client of Wine's PulseAudio driver was connected to the sound server as the match ended"
 fi
 echo "the sink heard the game (RMS $rms)"
 # What the match played, as sounds_heard.py writes it: the start-up sound; the first throw's

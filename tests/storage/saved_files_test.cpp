@@ -743,10 +743,17 @@ bool MakeLink(const std::string& target, const fs::path& link)
     PROCESS_INFORMATION pi{};
     if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    ::WaitForSingleObject(pi.hProcess, 10000);
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
-    return true;
+    // The link itself is waited for: under Wine, waiting on the started ln did not ensure it
+    // existed yet, and a save begun before it does writes a plain file.
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        ::Sleep(10);
+    }
+    ADD_FAILURE() << "ln did not make the link " << link.string() << " within ten seconds";
+    return false;
 }
 
 // As on Linux, a saved file that is a link gets the new bytes where the link leads and stays a

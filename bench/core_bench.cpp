@@ -12,6 +12,8 @@
 #include "support/fakes.h"
 #include "support/stand_ins.h"
 #include "storage/saved_files.h"
+#include "window/design_scene.h"
+#include "window/scale_to_screen.h"
 
 using namespace velbrano;
 using namespace velbrano::testing;

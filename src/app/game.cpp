@@ -1,9 +1,11 @@
 #include "app/game.h"
 
-
 #include "engine/clock_pick.h"
-#include "storage/saved_files.h"
+#include "media/move_pictures.h"
 #include "media/sound_table.h"
+#include "storage/saved_files.h"
+#include "window/design_scene.h"
+#include "window/scale_to_screen.h"
 #include "window/test_panel.h"
 
 namespace velbrano {

@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QString>
 
-#include "media/sound_table.h"
+#include "media/move_pictures.h"
 #include "storage/data_paths.h"
 
 namespace velbrano {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "media/move_pictures.h"
 #include "media/sound_table.h"
 #include "media/wav_check.h"
 #include "storage/data_paths.h"

@@ -14,6 +14,7 @@
 
 #include "qt/design_fonts.h"
 #include "qt/scene_view.h"
+#include "window/design_scene.h"
 #include "window/window_elements.h"
 
 namespace velbrano {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/scene.h"
+#include "window/design_scene.h"
 
 namespace velbrano {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "window/scene.h"
+#include "window/design_scene.h"
+#include "window/scale_to_screen.h"
 
 namespace velbrano {
 namespace {

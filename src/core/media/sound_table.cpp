@@ -1,6 +1,5 @@
 #include "media/sound_table.h"
 
-#include "engine/match_state.h"
 #include "storage/data_paths.h"
 
 namespace velbrano {
@@ -8,11 +7,6 @@ namespace velbrano {
 std::string SoundPath(const std::string& lblDir, int index)
 {
     return UnderBase(lblDir, kSoundFolder) + std::string(SoundTable.at(static_cast<std::size_t>(index)).file);
-}
-
-std::string PicturePath(const std::string& lblDir, std::string_view name)
-{
-    return UnderBase(lblDir, kPictureFolder) + std::string(name);
 }
 
 void OpenSounds(SoundPlayers& players, const std::string& lblDir)
@@ -32,12 +26,6 @@ void PlaySound(SoundPlayers& players, int index)
     // Rewinding first makes a sound that is still playing start again from its beginning.
     players.send(index, SoundCommand::Prev);
     players.send(index, SoundCommand::Play);
-}
-
-PictureCue PictureCueOf(const std::string& human, const std::string& computer)
-{
-    const std::string outcome = Outcome(human, computer);
-    return {human + (outcome == "V" ? "H.jpg" : ".jpg"), computer + (outcome == "S" ? "Pc.jpg" : ".jpg")};
 }
 
 } // namespace velbrano

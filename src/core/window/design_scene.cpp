@@ -1,9 +1,9 @@
+#include "window/design_scene.h"
+
 #include <string>
 #include <utility>
 
 #include "engine/match_history.h"
-#include "window/scene.h"
-#include "window/window_elements.h"
 
 namespace velbrano {
 

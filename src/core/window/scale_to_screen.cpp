@@ -1,4 +1,4 @@
-#include "window/scene.h"
+#include "window/scale_to_screen.h"
 
 namespace velbrano {
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "media/move_pictures.h"
 #include "media/sound_table.h"
 #include "media/wav_check.h"
 

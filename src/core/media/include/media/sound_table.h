@@ -65,25 +65,12 @@ static_assert(SoundTable[cue::Vittoria2].file == "Vittoria2.wav" && SoundTable[c
 static_assert(SoundTable[cue::DrawnOn(1)].file == "Forbice.wav" && SoundTable[cue::DrawnOn(3)].file == "Carta.wav");
 static_assert(SoundTable[cue::Openers[0]].file == "Gioca.wav" && SoundTable[cue::Openers[3]].file == "Click.wav");
 
-// The nine move pictures.
-inline constexpr std::array<std::string_view, 9> MovePictureFiles = {
-    "1.jpg", "2.jpg", "3.jpg", "1H.jpg", "2H.jpg", "3H.jpg", "1Pc.jpg", "2Pc.jpg", "3Pc.jpg"};
-
 std::string SoundPath(const std::string& lblDir, int index);
-std::string PicturePath(const std::string& lblDir, std::string_view name);
 
 // Binds every player to its file, then sends each "Open" and "Prev", in index order.
 void OpenSounds(SoundPlayers& players, const std::string& lblDir);
 
 // "Prev" then "Play": a sound still playing starts again from its beginning.
 void PlaySound(SoundPlayers& players, int index);
-
-// Which picture each side shows for a throw: the winner's move with its side's suffix.
-struct PictureCue {
-    std::string human;    // for ImgH: "2H.jpg", "2.jpg"
-    std::string computer; // for ImgPC: "1Pc.jpg", "1.jpg"
-    bool operator==(const PictureCue&) const = default;
-};
-PictureCue PictureCueOf(const std::string& human, const std::string& computer);
 
 } // namespace velbrano

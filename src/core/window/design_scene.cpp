@@ -133,15 +133,15 @@ private:
 
 void addHistoryChart(SceneBuilder& b)
 {
-    b.w.ShpVari.set(0, b.add(shape("ShpVari", 0, {chart::kLeft, 525, 6315, 3165}).filled(LightGreen)));
-    b.w.ShpVari.set(1, b.add(shape("ShpVari", 1, {chart::kLeft, chart::kMiddle, 6315, 3165}).filled(LightRed)));
+    b.w.ShpVari.set(0, b.add(shape("ShpVari", 0, {chart::kLeft, chart::kTop, chart::kWidth, 3165}).filled(LightGreen)));
+    b.w.ShpVari.set(1, b.add(shape("ShpVari", 1, {chart::kLeft, chart::kMiddle, chart::kWidth, 3165}).filled(LightRed)));
 
     // Grid lines are the outlines of narrow unfilled rectangles, in front of the two halves.
     for (int k = 2; k <= 11; ++k)
-        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {990.0f + 630.0f * (k - 2), 525, 330, 6315})));
+        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {990.0f + chart::kGrid * (k - 2), chart::kTop, 330, chart::kWidth})));
     const float gridTops[] = {680, 1310, 1940, 2570, 3195, 3833, 4463, 5093, 5723, 6353};
     for (int k = 12; k <= 21; ++k)
-        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {chart::kLeft, gridTops[k - 12], 6315, 330})));
+        b.w.ShpVari.set(k, b.add(shape("ShpVari", k, {chart::kLeft, gridTops[k - 12], chart::kWidth, 330})));
 
     // Markers in front of the grid, each at the row its design value names.
     for (int k = 1; k <= 20; ++k)

@@ -16,6 +16,9 @@ inline constexpr int kColumn = 315;    // from one column (a match) to the next
 inline constexpr int kRow = 315;       // from one row (a point of difference) to the next
 inline constexpr int kMiddle = 3675;   // the line between the human's wins above and the computer's below
 inline constexpr int kMarker = 330;    // a marker's width and height, and an axis label's
+inline constexpr int kTop = 525;       // top edge of the chart
+inline constexpr int kWidth = 6315;    // the chart's width, and its height
+inline constexpr int kGrid = 630;      // from one vertical grid line to the next
 } // namespace chart
 
 // A marker's colour as the history file keeps it: a signed 32-bit number, of which the window

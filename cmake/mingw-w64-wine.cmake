@@ -1,6 +1,6 @@
-# Cross build of the Qt-free core and its tests for 64-bit Windows, run under Wine. Used by
-# scripts/test-windows.sh:
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-wine.cmake ...
+# Cross build of the Qt-free core and its tests for 64-bit Windows, run under Wine. Used by the
+# windows-core preset, which scripts/test-windows.sh configures:
+#   cmake -S . --preset windows-core
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # Static runtime: each test program is one .exe that needs no mingw DLL beside it.

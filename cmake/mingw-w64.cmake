@@ -1,6 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64: the compilers, the resource compiler
 # and where the target's libraries live. Used as it is for Qt for Windows
-# (scripts/build-qt-windows.sh) and by the game's own Windows toolchains.
+# (scripts/build-qt-windows.sh) and for the game (the windows preset); mingw-w64-wine.cmake
+# adds to it for the core's tests.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

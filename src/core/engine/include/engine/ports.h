@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <string>
 
-// The small interfaces through which the core reaches the platform. The Qt layer implements
-// them for real; tests give fakes, so every rule runs deterministically without a display.
+// The small interfaces through which the core reaches the platform. The real ones: the clock
+// and the random sequence here in the engine (SystemClock, SeededRandom), the sound players,
+// the timers and the screen in the Qt layer; tests give fakes, so every rule runs
+// deterministically without a display.
 namespace velbrano {
 
 // The local wall clock; ClockPick reads the minute, then the second, each on its own.

@@ -14,8 +14,8 @@ struct SoundCue {
 };
 
 // The sound players, by index: the one list of the game's sounds. The game names them with
-// the constants of `cue` below; the scripts that make and play the files list them with
-// `sound_probe --list`.
+// the constants of `cue` below; the test program `sound_probe --list` prints the files in this
+// order for the playback test.
 inline constexpr std::array<SoundCue, 26> SoundTable = {{
     {"Ding.wav", "the human's point"},
     {"NO01.wav", "the computer's point, draw of twelve 1"},

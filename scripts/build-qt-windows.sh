@@ -15,9 +15,10 @@ source "$root/scripts/deps.sh"
 source "$root/scripts/windows-env.sh"
 
 patches="$root/packaging/windows/qt-patches"
-# The fingerprint of one source package's patches (empty when it has none), or of them all.
+# The fingerprint of one source package's patches (empty when it has none), or of them all. A
+# package without a folder has none: find's failure there must not end the script under pipefail.
 patch_set() {
-    (cd "$patches" && find "$@" -name '*.patch' 2>/dev/null | sort | xargs -r sha256sum) | sed 's/ .*//' | paste -sd, -
+    (cd "$patches" && { find "$@" -name '*.patch' 2>/dev/null || true; } | sort | xargs -r sha256sum) | sed 's/ .*//' | paste -sd, -
 }
 
 prefix="$VELBRANO_QT_WINDOWS"

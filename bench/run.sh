@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark, then the arena: bench/run.sh
-# Figures go to the terminal; the arena also rewrites docs/arena.md and docs/arena.png.
+# Installs what the benchmarks need, builds them, and runs each of them, then the arena:
+#   bench/run.sh [--build-only]
+# Figures go to the terminal; the arena also rewrites docs/arena.md and its two pictures,
+# docs/arena.png and docs/arena-humans.png. --build-only stops once they are built.
 set -euo pipefail
+case ${1:-} in
+"" | --build-only) ;;
+*) echo "usage: bench/run.sh [--build-only]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-velbrano_install_missing libbenchmark-dev libx11-dev libxdamage-dev
+velbrano_install_missing libbenchmark-dev libgtest-dev libx11-dev libxdamage-dev
 
 build="$root/build-bench"
 cmake -S "$root" --preset bench
 cmake --build "$build" -j "$(nproc)"
+[ "${1:-}" = --build-only ] && exit 0
 
 echo "== The core alone"
 "$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_min_time=0.5

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build needs and the machine lacks, and the packages
-# named as arguments. Sourced by play.sh, test.sh and package.sh; runs as root, or through
-# sudo otherwise. Says what it installs; apt's own output is kept in a log and shown only
-# when something fails.
+# named as arguments. Sourced by the scripts of scripts/ and bench/ that build, test, package
+# or measure the game; runs as root, or through sudo otherwise. Says what it installs; apt's own
+# output is kept in a log and shown only when something fails.
 set -euo pipefail
 
 velbrano_install_missing() {

@@ -67,30 +67,6 @@ TEST_F(MatchEndTest, AComputerWinByOneIsARedMarkerJustBelowTheAxis)
     EXPECT_EQ(scene()[w().ShpVittorie(1)].rect.top, 3675.0f);
 }
 
-TEST(HistoryRow, TwentyRowsAndNoneForZero)
-{
-    for (int k = 1; k <= 10; ++k) {
-        EXPECT_EQ(HistoryRow(k), 3675 - 315 * k);
-        EXPECT_EQ(HistoryRow(-k), 3360 + 315 * k);
-    }
-    EXPECT_EQ(HistoryRow(1), 3360);
-    EXPECT_EQ(HistoryRow(-10), 6510);
-    EXPECT_THROW(HistoryRow(0), std::out_of_range);
-    EXPECT_THROW(HistoryRow(11), std::out_of_range);
-}
-
-// The caption of a saved marker gives its row only when it is one of the twenty differences a
-// match can end with; anything else (a hand edit) leaves the marker on its design row.
-TEST(DifferenceOf, ReadsTheTwentyCaptionsAndNothingElse)
-{
-    for (int d = 1; d <= 10; ++d) {
-        EXPECT_EQ(DifferenceOf(std::to_string(d)), d);
-        EXPECT_EQ(DifferenceOf(std::to_string(-d)), -d);
-    }
-    for (const char* caption : {"0", "-0", "11", "-11", "+1", "01", "1 ", ""})
-        EXPECT_EQ(DifferenceOf(caption), std::nullopt) << '"' << caption << '"';
-}
-
 // The colours of the two match counters and of the announcement follow the latest winner,
 // whoever won the match before.
 TEST_F(MatchEndTest, TheCountersColoursFollowTheLatestWinner)
@@ -288,17 +264,6 @@ TEST_F(ScaledMatchEndTest, TheChartScrollsWithEachMarkerScaledOnce)
         EXPECT_EQ(entry.lblGiocate, std::to_string(k + 3));
         EXPECT_EQ(entry.top, scaledRow(entry)) << "column " << k << ", " << entry.lblPosizione;
         EXPECT_EQ(scene()[game->elements().ShpVittorie(k)].rect.top, entry.top) << "column " << k;
-    }
-}
-
-TEST(CountMatch, CountsNumericallyAndStopsWhereTheHistoryFileEnds)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"0", "1"}, {"9", "10"}, {"32767", "32768"}, {"2147483646", "2147483647"}, {"2147483647", "2147483647"}};
-    for (const auto& [before, after] : cases) {
-        std::string counter = before;
-        CountMatch(counter);
-        EXPECT_EQ(counter, after) << before;
     }
 }
 

@@ -1,7 +1,11 @@
-// The chart of the last 20 matches, as the end of a match writes it.
+// The chart of the last 20 matches: its rows and captions, what the end of a match writes into
+// it, and the match counter.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/match_history.h"
 
@@ -65,4 +69,39 @@ TEST(MatchHistoryPlaceMarkers, PutsEachMarkerOnItsRowAtTheScreensScale)
     EXPECT_EQ(h.entries(1).top, 2.0f * static_cast<float>(HistoryRow(-10)));
     EXPECT_EQ(h.entries(2).top, 2000.0f);
     EXPECT_EQ(h.entries(3).top, 2.0f * static_cast<float>(HistoryRow(3)));
+}
+
+TEST(HistoryRow, TwentyRowsAndNoneForZero)
+{
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(HistoryRow(k), 3675 - 315 * k);
+        EXPECT_EQ(HistoryRow(-k), 3360 + 315 * k);
+    }
+    EXPECT_EQ(HistoryRow(1), 3360);
+    EXPECT_EQ(HistoryRow(-10), 6510);
+    EXPECT_THROW(HistoryRow(0), std::out_of_range);
+    EXPECT_THROW(HistoryRow(11), std::out_of_range);
+}
+
+// The caption of a saved marker gives its row only when it is one of the twenty differences a
+// match can end with; anything else (a hand edit) leaves the marker on its design row.
+TEST(DifferenceOf, ReadsTheTwentyCaptionsAndNothingElse)
+{
+    for (int d = 1; d <= 10; ++d) {
+        EXPECT_EQ(DifferenceOf(std::to_string(d)), d);
+        EXPECT_EQ(DifferenceOf(std::to_string(-d)), -d);
+    }
+    for (const char* caption : {"0", "-0", "11", "-11", "+1", "01", "1 ", ""})
+        EXPECT_EQ(DifferenceOf(caption), std::nullopt) << '"' << caption << '"';
+}
+
+TEST(CountMatch, CountsNumericallyAndStopsWhereTheHistoryFileEnds)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "1"}, {"9", "10"}, {"32767", "32768"}, {"2147483646", "2147483647"}, {"2147483647", "2147483647"}};
+    for (const auto& [before, after] : cases) {
+        std::string counter = before;
+        CountMatch(counter);
+        EXPECT_EQ(counter, after) << before;
+    }
 }

@@ -24,9 +24,11 @@ TEST(MatchHistoryRecord, WritesTheMatchIntoItsOwnColumnUpToTheTwentieth)
     EXPECT_EQ(e.top, static_cast<float>(HistoryRow(4)));
     EXPECT_EQ(ColourOf(e.colour), colors::MarkerGreen);
     EXPECT_EQ(e.lblGiocate, "7");
-    for (int k = 1; k <= 20; ++k)
-        if (k != 7)
+    for (int k = 1; k <= 20; ++k) {
+        if (k != 7) {
             EXPECT_EQ(h.entries(k), before.entries(k)) << k;
+        }
+    }
 }
 
 // From the 21st on the columns move left with what they show, their tops as they were (scaled

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "window/design_scene.h"
 #include "window/scene.h"
 #include "window/window_elements.h"
 

@@ -7,7 +7,8 @@ One <difference> per match played, in order: the final point difference the matc
 left ("-10" for a match that ran out), or "any" for one whose winner depends on the opponent.
 <clicks> is the number of scissors clicked, all in the first match, or the clicks of each match
 in order, joined by "+" ("12+9"): a match's first click follows no throw of its own, so the
-model counts no transition for it. Both files must hold
+model counts no transition for it. A match whose throws were not all scissors gives its moves
+as scissors:rock:paper ("5:4:4"). Both files must hold
 exactly their lines ended by CR LF; the history holds those matches and no others, the model
 those clicks. Exit status 1 with the reason when anything differs.
 """
@@ -37,17 +38,26 @@ def check(folder, clicks, expected):
     assert h[81] == f'"{played - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
 
     m = [int(v.strip('"')) for v in lines(folder, "MemoriaVelbrano.txt", 30)]
-    assert m[0:3] == [2 + sum(clicks), 2, 2], f"move counts {m[0:3]} after {sum(clicks)} scissors"
-    transitions = sum(c - 1 for c in clicks if c > 0)
+    moves = [sum(match[s] for match in clicks) for s in range(3)]
+    assert m[0:3] == [2 + n for n in moves], f"move counts {m[0:3]} after {moves} scissors, rocks and papers"
+    transitions = sum(sum(match) - 1 for match in clicks if sum(match) > 0)
     assert sum(m[3:]) == 27 * 2 + transitions, f"transition counters grew by {sum(m[3:]) - 54}, not {transitions}"
-    grown = [i + 1 for i, v in enumerate(m[3:]) if v != 2]
-    assert set(grown) <= {1, 2, 3, 10, 11, 12, 19, 20, 21}, grown
+    if moves[1] == moves[2] == 0:
+        # Scissors alone can grow only these counters.
+        grown = [i + 1 for i, v in enumerate(m[3:]) if v != 2]
+        assert set(grown) <= {1, 2, 3, 10, 11, 12, 19, 20, 21}, grown
     return int(h[2].strip('"'))
+
+
+def moves_of(match):
+    """A match's clicks as [scissors, rock, paper]: "12" is twelve scissors."""
+    counts = [int(n) for n in match.split(":")]
+    return counts + [0] * (3 - len(counts))
 
 
 if __name__ == "__main__":
     try:
-        first = check(sys.argv[1], [int(c) for c in sys.argv[2].split("+")], sys.argv[3:])
+        first = check(sys.argv[1], [moves_of(match) for match in sys.argv[2].split("+")], sys.argv[3:])
     except AssertionError as e:
         print(f"saved files: {e}", file=sys.stderr)
         sys.exit(1)

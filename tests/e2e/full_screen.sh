@@ -24,6 +24,7 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
 
 work=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/private_session.sh"
+source "$(dirname "$0")/lib.sh"
 mkdir -p "$shots"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -35,6 +36,10 @@ fail() {
     for err in "$work"/*.err; do [ -s "$err" ] && { echo "${err##*/}:"; cat "$err"; } >&2; done
     exit 1
 }
+design_places "$build/design_places.sh"
+# The scissors, ImgSimbolo(1), and the file they are drawn from.
+read -r symbol_left symbol_top symbol_side _ <<<"${scissors_picture[*]}"
+scissors_path="$(dirname "$0")/../../src/qt/resources/$scissors_file"
 
 # start_game NAME [VAR=VALUE...]: the game with a fresh player's folder of its own.
 start_game() {
@@ -57,7 +62,7 @@ painted() { [ "$(convert "$1" -format '%[fx:maxima > 0]' info:)" = "1" ]; }
 
 # x_shot NAME: waits for the window and a painted screen, then keeps the screen as NAME.png.
 x_shot() {
-    wait_for 20 xdotool search --name '^Form1$' || fail "$1: the window did not open"
+    wait_for 20 xdotool search --name "^$window_title\$" || fail "$1: the window did not open"
     # The first frame is painted just after the window is mapped; wait until two shots of a
     # painted screen agree.
     local previous=
@@ -143,12 +148,12 @@ convert "$shots/dpr2.png" -filter box -resize 1024x768 "$work/dpr2-halved.png"
 error=$( (compare -metric MAE "$work/dpr2-halved.png" "$shots/plain.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
 echo "ratio 2: mean difference from plain Xvfb, halved: $error"
 awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || fail "ratio 2: the halved screen is far from the reference ($error)"
-# Pictures are decoded at the device's pixels. The scissors, ImgSimbolo(1), take 127 pixels at
-# 546,560 and their file 254: at ratio 2 they come out as the file itself, not blown up from a
-# smaller decoding. (The crop keeps clear of the picture's border.)
-convert "$shots/dpr2.png" -crop 246x246+1096+1124 +repage "$work/scissors-shown.png"
-convert "$(dirname "$0")/../../src/qt/resources/simbolo1.png" -background white -flatten \
-    -crop 246x246+4+4 +repage "$work/scissors-file.png"
+# Pictures are decoded at the device's pixels. The scissors take 127 pixels and their file 254:
+# at ratio 2 they come out as the file itself, not blown up from a smaller decoding. (The crop
+# keeps clear of the picture's border.)
+crop="$((2 * symbol_side - 8))x$((2 * symbol_side - 8))"
+convert "$shots/dpr2.png" -crop "$crop+$((2 * symbol_left + 4))+$((2 * symbol_top + 4))" +repage "$work/scissors-shown.png"
+convert "$scissors_path" -background white -flatten -crop "$crop+4+4" +repage "$work/scissors-file.png"
 blur=$( (compare -metric MAE "$work/scissors-shown.png" "$work/scissors-file.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
 echo "ratio 2: mean difference of the scissors from their file: $blur"
 awk -v e="$blur" 'BEGIN { exit !(e < 0.01) }' || fail "ratio 2: the scissors are not drawn from their file's pixels ($blur)"
@@ -158,13 +163,13 @@ awk -v e="$blur" 'BEGIN { exit !(e < 0.01) }' || fail "ratio 2: the scissors are
 mae() { (compare -metric MAE "$1" "$2" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/'; }
 # device F X: the device pixel where logical pixel X begins at ratio F.
 device() { awk -v f="$1" -v x="$2" 'BEGIN { printf "%d", x * f }'; }
-# bare_pixels SHOT F LEFT TOP RIGHT BOTTOM: how many pixels of the window's own grey green lie
+# bare_pixels SHOT F LEFT TOP WIDTH HEIGHT: how many pixels of the window's own grey green lie
 # inside a rectangle given in logical pixels, kept 2 device pixels clear of its edges.
 bare_pixels() {
     local x y w h
     x=$(($(device "$2" "$3") + 2)); y=$(($(device "$2" "$4") + 2))
-    w=$(($(device "$2" "$5") - 2 - x)); h=$(($(device "$2" "$6") - 2 - y))
-    convert "$1" -crop "${w}x${h}+$x+$y" +repage -fill black -opaque white -fill white -opaque '#99B78C' \
+    w=$(($(device "$2" $(($3 + $5))) - 2 - x)); h=$(($(device "$2" $(($4 + $6))) - 2 - y))
+    convert "$1" -crop "${w}x${h}+$x+$y" +repage -fill black -opaque white -fill white -opaque "#$window_colour" \
         -fill black +opaque white -format '%[fx:round(mean * w * h)]' info:
 }
 for factor in 1.25 1.5 1.75; do
@@ -182,24 +187,23 @@ for factor in 1.25 1.5 1.75; do
     awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || fail "ratio $factor: the screen scaled back is far from the reference ($error)"
     # No seam between the cells of the chart: its two halves with their grid, the column of
     # "+10" to "-10" and the row of "1" to "20" each cover their rectangle whole.
-    for area in "56 35 477 456" "28 35 50 456" "56 462 477 484"; do
+    for area in "${chart[*]}" "${chart_rows[*]}" "${chart_columns[*]}"; do
         # shellcheck disable=SC2086
         bare=$(bare_pixels "$shots/scale-$factor.png" "$factor" $area)
         [ "$bare" = 0 ] || fail "ratio $factor: $bare pixels of the window's colour show inside the chart ($area)"
     done
-    # Sharp pictures: the scissors, 127 logical pixels at 546,560, are decoded at the device's
-    # pixels. Compared with their file scaled once to that size, they must stand far closer than
-    # the file decoded at 127 pixels and blown up, which is what a blurred picture would be.
-    side=$(awk -v f="$factor" 'BEGIN { printf "%d", 127 * f + 0.5 }'); inner=$((side - 12)) # decoded at the rounded size
-    file="$(dirname "$0")/../../src/qt/resources/simbolo1.png"
-    convert "$file" -background white -flatten -resize "${side}x${side}!" -crop "${inner}x${inner}+6+6" +repage "$work/sharp.png"
-    convert "$file" -background white -flatten -resize 127x127 -resize "${side}x${side}!" \
+    # Sharp pictures: the scissors are decoded at the device's pixels. Compared with their file
+    # scaled once to that size, they must stand far closer than the file decoded at the logical
+    # size and blown up, which is what a blurred picture would be.
+    side=$(awk -v f="$factor" -v s="$symbol_side" 'BEGIN { printf "%d", s * f + 0.5 }'); inner=$((side - 12)) # decoded at the rounded size
+    convert "$scissors_path" -background white -flatten -resize "${side}x${side}!" -crop "${inner}x${inner}+6+6" +repage "$work/sharp.png"
+    convert "$scissors_path" -background white -flatten -resize "${symbol_side}x${symbol_side}" -resize "${side}x${side}!" \
         -crop "${inner}x${inner}+6+6" +repage "$work/blurred.png"
     # Where a picture begins may round either way by half a pixel: the best of the nine places.
     sharp=1
     for dy in -1 0 1; do
         for dx in -1 0 1; do
-            at="${inner}x${inner}+$(($(device "$factor" 546) + 6 + dx))+$(($(device "$factor" 560) + 6 + dy))"
+            at="${inner}x${inner}+$(($(device "$factor" "$symbol_left") + 6 + dx))+$(($(device "$factor" "$symbol_top") + 6 + dy))"
             convert "$shots/scale-$factor.png" -crop "$at" +repage "$work/shown.png"
             sharp=$(awk -v a="$sharp" -v b="$(mae "$work/shown.png" "$work/sharp.png")" 'BEGIN { print (b < a ? b : a) }')
         done

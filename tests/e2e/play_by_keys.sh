@@ -24,38 +24,28 @@ mkdir -p "$shots" "$work/data"
 source "$(dirname "$0")/../../scripts/private_session.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+design_places "$build/design_places.sh"
 
 start_private_session keys || fail "no display or sound server of our own"
 
 export XDG_DATA_HOME="$work/data"
 export HOME="$work"
-saved="$XDG_DATA_HOME/Velbrano"
+saved="$XDG_DATA_HOME/$data_folder"
 
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
-window=$(xdotool search --name '^Form1$' | head -n 1)
-wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
-history_before=$(cat "$saved/Partite.txt")
-model_before=$(cat "$saved/MemoriaVelbrano.txt")
+wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open"
+window=$(xdotool search --name "^$window_title\$" | head -n 1)
+wait_for 10 test -f "$saved/$history_file" || fail "no first-run copy in the player's folder"
+history_before=$(cat "$saved/$history_file")
+model_before=$(cat "$saved/$model_file")
 sleep 1 # the first frame
 # With no window manager nobody gives the window the keyboard: the player's click would.
 xdotool windowfocus --sync "$window"
 
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-file_differs() { [ "$(cat "$1")" != "$2" ]; }
 shot() { import -window root "$shots/$1.png"; }
-
-# Design places at 15 twips a pixel.
-left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
-corner=(39 473)          # lblApriMemoria
-panel_cell=(150 578)     # lblGiocaPC on the test panel (salmon), clear of its text
-esc=(966 134)            # lblEsc
-light_red=FFC0C0
-salmon=FF8080
 
 # --- Escape closes nothing; Enter starts the match ---------------------------------------------
 xdotool key Escape
@@ -71,7 +61,7 @@ counts=(0 0 0 0)    # by move, 1 to 3
 throws=0
 held=false
 deadline=$((SECONDS + 240))
-until file_differs "$saved/Partite.txt" "$history_before"; do
+until file_differs "$saved/$history_file" "$history_before"; do
     [ $SECONDS -lt $deadline ] || fail "the match did not end"
     if pixel_is "${left_circle[@]}" "$light_red"; then
         k=$((throws % ${#keys[@]}))
@@ -82,7 +72,7 @@ until file_differs "$saved/Partite.txt" "$history_before"; do
             xdotool keyup "${keys[$k]}"
             held=true
             pixel_is "${left_circle[@]}" "$light_red" \
-                || file_differs "$saved/Partite.txt" "$history_before" \
+                || file_differs "$saved/$history_file" "$history_before" \
                 || fail "a held key played the next throw too"
         else
             xdotool key "${keys[$k]}"
@@ -95,36 +85,13 @@ until file_differs "$saved/Partite.txt" "$history_before"; do
     fi
     sleep 0.1
 done
-wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+wait_for 10 file_differs "$saved/$model_file" "$model_before" || fail "the model was not saved"
 sleep 0.5
 shot keys-match-end
 echo "the match ended after $throws throws played by keys (${counts[1]} scissors, ${counts[2]} rocks, ${counts[3]} papers)"
 
 # --- the saved files hold the match and every key's move ------------------------------------------
-python3 - "$saved" "${counts[1]}" "${counts[2]}" "${counts[3]}" <<'PY'
-import sys
-folder, played = sys.argv[1], [int(v) for v in sys.argv[2:5]]
-
-def lines(name, count):
-    data = open(f"{folder}/{name}", "rb").read()
-    parts = data.split(b"\r\n")
-    assert parts[-1] == b"" and len(parts) - 1 == count, f"{name}: {len(parts) - 1} lines"
-    return [p.decode() for p in parts[:-1]]
-
-h = lines("Partite.txt", 83)
-assert h[0] == '"1"', f"match number {h[0]}"
-flag, diff, colour = h[1], int(h[2].strip('"')), int(h[3])
-assert flag == "#TRUE#" and 1 <= abs(diff) <= 10, (flag, diff)
-assert colour == (49152 if diff > 0 else 255), (diff, colour)
-assert all(h[1 + 4 * k] == "#FALSE#" for k in range(1, 20)), "markers beyond the first"
-won_h = 1 if diff > 0 else 0
-assert h[81] == f'"{1 - won_h}"' and h[82] == f'"{won_h}"', (h[81], h[82])
-
-m = [int(v.strip('"')) for v in lines("MemoriaVelbrano.txt", 30)]
-assert m[0:3] == [2 + n for n in played], f"move counts {m[0:3]} after keys playing {played}"
-assert sum(m[3:]) == 27 * 2 + sum(played) - 1, f"transition counters grew by {sum(m[3:]) - 54}"
-print(f"saved files hold the match: difference {diff}, moves {played} counted")
-PY
+saved_files_hold "$saved" "${counts[1]}:${counts[2]}:${counts[3]}" any || fail "the saved files do not hold the match"
 
 # --- a double-click on the corner cell is two clicks: the panel opens and closes ------------------
 xdotool mousemove "${corner[@]}" click --repeat 2 --delay 80 1
@@ -139,11 +106,11 @@ class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "velbrano", "Velbrano"' ] || fail "the window's class: $class"
 # The game's name goes to the class, never into the design's title.
 title=$(xprop -id "$window" _NET_WM_NAME)
-[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Form1"' ] || fail "the window's title: $title"
+[ "$title" = "_NET_WM_NAME(UTF8_STRING) = \"$window_title\"" ] || fail "the window's title: $title"
 
 # --- "Esc" in the middle of the next match: status 0, nothing saved ---------------------------------
-cp "$saved/Partite.txt" "$work/Partite-1.txt"
-cp "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-1.txt"
+cp "$saved/$history_file" "$work/Partite-1.txt"
+cp "$saved/$model_file" "$work/MemoriaVelbrano-1.txt"
 xdotool key Return
 wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "Enter did not start the second match"
 xdotool key 1
@@ -154,8 +121,8 @@ wait_for 10 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 status=0
 wait "$game" || status=$?
 [ $status -eq 0 ] || fail "after Esc the program ended with status $status"
-cmp -s "$saved/Partite.txt" "$work/Partite-1.txt" || fail "Esc mid-throw changed Partite.txt"
-cmp -s "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-1.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
+cmp -s "$saved/$history_file" "$work/Partite-1.txt" || fail "Esc mid-throw changed Partite.txt"
+cmp -s "$saved/$model_file" "$work/MemoriaVelbrano-1.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
 echo "Esc mid-throw: status 0, both files unchanged"
 
 if grep -q . "$work/stderr.txt"; then

@@ -22,72 +22,38 @@ mkdir -p "$shots" "$work/data"
 source "$(dirname "$0")/../../scripts/private_session.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+design_places "$build/design_places.sh"
 
 start_private_session e2e || fail "no display or sound server of our own"
 
 # --- the game ------------------------------------------------------------------------
 export XDG_DATA_HOME="$work/data"
 export HOME="$work"
-saved="$XDG_DATA_HOME/Velbrano"
+saved="$XDG_DATA_HOME/$data_folder"
 
 timeout 600 parecord --latency-msec=20 -d e2e.monitor --file-format=wav "$work/heard.wav" &
 pids+=($!)
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
-wait_for 10 test -f "$saved/Partite.txt" || fail "no first-run copy in the player's folder"
-history_before=$(cat "$saved/Partite.txt")
-model_before=$(cat "$saved/MemoriaVelbrano.txt")
+wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open"
+wait_for 10 test -f "$saved/$history_file" || fail "no first-run copy in the player's folder"
+history_before=$(cat "$saved/$history_file")
+model_before=$(cat "$saved/$model_file")
 
-# The colour of one pixel of the screen, as rrggbb.
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
-file_differs() { [ "$(cat "$1")" != "$2" ]; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
 shot() { import -window root "$shots/$1.png"; }
-
-# Design places at 15 twips a pixel.
-start_button=(749 522)   # cmdIniziaPartita
-left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
-scissors=(609 623)       # lblClicca(1)
-corner=(39 473)          # lblApriMemoria
-ok_button=(116 700)      # cmdOk, on the test panel over the rules box
-esc=(966 134)            # lblEsc
-alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
-prompt_edge=(552 704)    # lblGo, clear of its text and border
-points_h=(870 360)       # lblPuntiH, clear of its digits
-points_pc=(870 276)      # lblPuntiPc
-light_red=FFC0C0
-play_box=C29272          # the brown of the play box, where nothing covers it
-
-# play_scissors_until SECONDS CONDITION...: clicks scissors on every open throw until CONDITION
-# holds; counts the clicks in `clicks`.
-play_scissors_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        if pixel_is "${left_circle[@]}" "$light_red"; then
-            click "${scissors[@]}"
-            clicks=$((clicks + 1))
-            [ $clicks -eq 1 ] && { sleep 0.3; shot resolved-throw; }
-            # The circle goes with the click; wait for it so one throw is never clicked twice.
-            wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
-        fi
-        sleep 0.1
-    done
-}
+# The first click of match 1 shows a resolved throw.
+after_click() { if [ $clicks -eq 1 ]; then sleep 0.3; shot resolved-throw; fi; }
 
 # --- match 1: scissors on every open throw until the match ends ------------------------
 click "${start_button[@]}"
 clicks=0
-play_scissors_until 240 file_differs "$saved/Partite.txt" "$history_before" || fail "match 1 did not end"
-wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+play_scissors_until 240 file_differs "$saved/$history_file" "$history_before" || fail "match 1 was not played to its end"
+wait_for 10 file_differs "$saved/$model_file" "$model_before" || fail "the model was not saved"
 sleep 0.5
 shot match-end
-history_1=$(cat "$saved/Partite.txt")
+history_1=$(cat "$saved/$history_file")
 echo "match 1 ended after $clicks clicks"
 
 # --- match 2: every throw runs out --------------------------------------------------------
@@ -95,7 +61,7 @@ click "${start_button[@]}"
 wait_for 10 pixel_is "${alarm_clock[@]}" "$play_box" || fail "the match did not start"
 wait_for 10 pixel_is_not "${alarm_clock[@]}" "$play_box" || fail "no timeout shown"
 shot timeout
-wait_for 90 file_differs "$saved/Partite.txt" "$history_1" || fail "match 2 did not end"
+wait_for 90 file_differs "$saved/$history_file" "$history_1" || fail "match 2 did not end"
 sleep 0.5
 
 # --- the test panel, then "Esc" ------------------------------------------------------------
@@ -109,7 +75,7 @@ wait_for 10 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 wait "$game" || fail "the program ended with status $?"
 
 # --- what the two matches must leave -------------------------------------------------------
-"$(dirname "$0")/check_saved_files.py" "$saved" "$clicks" any -10 || fail "the saved files do not hold the two matches"
+saved_files_hold "$saved" "$clicks" any -10 || fail "the saved files do not hold the two matches"
 
 kill "${pids[1]}" 2>/dev/null || true   # stop the recording
 sleep 0.3
@@ -126,28 +92,30 @@ fi
 # dialog ends the run with status 1. The model, saved after the history, is left as it was
 # (the third match changed its counters, so a save that went on would change it), and no
 # temporary file is left beside it.
-model_2=$(cat "$saved/MemoriaVelbrano.txt")
+model_2=$(cat "$saved/$model_file")
 "$velbrano" 2>"$work/stderr3.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open again"
+wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open again"
 sleep 1 # the start-up reads the files before its first frame
-rm "$saved/Partite.txt"
-mkdir -p "$saved/Partite.txt/not a file"
+rm "$saved/$history_file"
+mkdir -p "$saved/$history_file/not a file"
 dialog_shown() { xdotool search --onlyvisible --name '^Velbrano$' >/dev/null; }
 dialog_or_end() { dialog_shown || ! kill -0 "$game"; }
 click "${start_button[@]}"
-play_scissors_until 240 dialog_or_end && dialog_shown || fail "no dialog at the end of a match that could not be saved"
+play_scissors_until 240 dialog_or_end || fail "match 3 was not played to its end"
+dialog_shown || fail "no dialog at the end of a match that could not be saved"
 sleep 0.5
 shot failed-save
 # Behind the dialog the window shows how the match ended, not the throw before it: the throw
 # closed (no countdown), the third match's marker in its column of the chart, the prompt on the
 # winner's colour ("Hai vinto!" or "Hai perso!") and the winner's points on the same colour.
 pixel_is_not "${left_circle[@]}" "$light_red" || fail "behind the dialog the last throw is still open"
-marker=$(import -window root -crop 1x430+109+30 -depth 8 txt:- | grep -o '#00C000\|#FF0000' | sort -u)
+column="1x${chart[3]}+$((third_marker[0] + third_marker[2] / 2))+${chart[1]}"
+marker=$(import -window root -crop "$column" -depth 8 txt:- | grep -o "#$marker_green\|#$marker_red" | sort -u)
 case "$marker" in
-'#00C000') result=(C0FFC0 "${points_h[@]}") ;;
-'#FF0000') result=("$light_red" "${points_pc[@]}") ;;
+"#$marker_green") result=("$light_green" "${points_h[@]}") ;;
+"#$marker_red") result=("$light_red" "${points_pc[@]}") ;;
 *) fail "behind the dialog the third match has no marker (column colours: ${marker:-none})" ;;
 esac
 pixel_is "${prompt_edge[@]}" "${result[0]}" || fail "behind the dialog the prompt is not on the winner's colour ${result[0]}"
@@ -161,8 +129,8 @@ wait_for 10 bash -c "! kill -0 $game" || fail "closing the dialog did not end th
 status=0
 wait "$game" || status=$?
 [ "$status" -eq 1 ] || fail "the run that could not save ended with status $status, not 1"
-[ "$(cat "$saved/MemoriaVelbrano.txt")" = "$model_2" ] || fail "the model was saved after the history failed"
+[ "$(cat "$saved/$model_file")" = "$model_2" ] || fail "the model was saved after the history failed"
 left=$(LC_ALL=C ls -A "$saved" | tr '\n' ' ')
-[ "$left" = "Immagini MemoriaVelbrano.txt Partite.txt Suoni " ] || fail "the folder holds: $left"
+[ "$left" = "$picture_folder $model_file $history_file $sound_folder " ] || fail "the folder holds: $left"
 echo "a failed save: dialog shown, status 1"
 echo PASS

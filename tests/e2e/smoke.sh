@@ -11,7 +11,6 @@
 set -euo pipefail
 
 velbrano=$(realpath "$1")
-shipped="$(dirname "$velbrano")/../share/Velbrano"
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
 done
@@ -20,31 +19,21 @@ work=$(mktemp -d)
 mkdir -p "$work/data"
 source "$(dirname "$0")/../../scripts/private_session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+design_places "$(dirname "$velbrano")/../design_places.sh"
 start_private_display 1024x768 || fail "no display of our own"
 
 export XDG_DATA_HOME="$work/data" HOME="$work" XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/no-sound"
 mkdir -m 700 "$work/run"
-saved="$XDG_DATA_HOME/Velbrano"
-
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-
-# Design places at 15 twips a pixel.
-right_circle=(795 522)   # ShpTempo(1), the first to go
-left_circle=(704 522)    # ShpTempo(3), the last
-corner=(39 473)          # lblApriMemoria
-panel_cell=(150 578)     # lblGiocaPC on the test panel
-esc=(966 134)            # lblEsc
-light_red=FFC0C0
-salmon=FF8080
+saved="$XDG_DATA_HOME/$data_folder"
+shipped="$(dirname "$velbrano")/../share/$data_folder"
 
 "$velbrano" 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 20 xdotool search --name '^Form1$' || fail "the window did not open"
-window=$(xdotool search --name '^Form1$' | head -n 1)
-wait_for 10 test -f "$saved/MemoriaVelbrano.txt" || fail "no first-run copy in the player's folder"
+wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open"
+window=$(xdotool search --name "^$window_title\$" | head -n 1)
+wait_for 10 test -f "$saved/$model_file" || fail "no first-run copy in the player's folder"
 sleep 0.5 # the first frame
 xdotool windowfocus --sync "$window"
 
@@ -64,7 +53,7 @@ wait_for 5 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 status=0
 wait "$game" || status=$?
 [ $status -eq 0 ] || { cat "$work/stderr.txt" >&2; fail "the program ended with status $status"; }
-for file in Partite.txt MemoriaVelbrano.txt; do
+for file in "$history_file" "$model_file"; do
     cmp -s "$saved/$file" "$shipped/$file" || fail "$file is not as the first run copied it"
 done
 echo PASS

@@ -163,7 +163,9 @@ EOF2
     command -v ld.lld >/dev/null && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     cmake -S "$copy/tree" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG="$flags" "${linker[@]}" -DVELBRANO_BUILD_TESTS=ON >"$copy/configure.log" 2>&1
-    ninja -C "$copy/build" -j 1 "${targets[@]}" >"$copy/build.log" 2>&1
+    # The window's places for the smoke run, written once from the unmutated design: a mutant
+    # that moves an element must not move the places the smoke run clicks with it.
+    ninja -C "$copy/build" -j 1 "${targets[@]}" design_places_file >"$copy/build.log" 2>&1
 }
 
 # What a test program's result depends on: the program, for program_tests the game it starts,

@@ -34,7 +34,12 @@ start_private_sound t || { echo "FAIL: no sound server of our own"; exit 1; }
 # reach beyond either alone.
 base="$work/base"
 mkdir -p "$base/Velbrano/Suoni"
-for file in $("$probe" --list); do
+"$probe" --list >"$work/sounds.txt"
+# index FILE: the index of the player of that file, from the game's own table.
+index() { local n; n=$(grep -nxF "$1" "$work/sounds.txt" | cut -d: -f1); echo $((n - 1)); }
+ding=$(index Ding.wav) tic=$(index Tic.wav) gioca=$(index Gioca.wav) vittoria=$(index Vittoria1.wav)
+last=$(($(wc -l <"$work/sounds.txt") - 1))
+for file in $(cat "$work/sounds.txt"); do
     pitch=440
     [ "$file" = Tic.wav ] && pitch=557
     sox -n -r 44100 -c 1 -b 16 "$base/Velbrano/Suoni/$file" synth 0.6 sine "$pitch" vol 0.35 pad 0 0.3
@@ -69,9 +74,9 @@ sounding_length() { stat_of "$1" "Length" silence 1 0.01 1% reverse silence 1 0.
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # 1. One cue sounds.
-play single "$base" 16
-grep -qx "playing 16" "$work/single.out" || fail "single: sound 16 never played"
-grep -qx "stopped 16" "$work/single.out" || fail "single: sound 16 never finished"
+play single "$base" "$vittoria"
+grep -qx "playing $vittoria" "$work/single.out" || fail "single: sound $vittoria never played"
+grep -qx "stopped $vittoria" "$work/single.out" || fail "single: sound $vittoria never finished"
 single_peak=$(stat_of "$work/single.wav" "Maximum amplitude")
 single_rms=$(stat_of "$work/single.wav" "RMS     amplitude")
 single_length=$(sounding_length "$work/single.wav")
@@ -80,7 +85,7 @@ above "$single_rms" 0.01 || fail "single: the recording is silent (RMS $single_r
 above "$single_peak" 0.2 || fail "single: the cue is too quiet (peak $single_peak)"
 
 # 2. Two different cues sound at the same time: only together can they exceed one alone.
-play overlap "$base" 0 13
+play overlap "$base" "$ding" "$tic"
 grep -qx "most at once: 2" "$work/overlap.out" || fail "overlap: the two players never played together"
 overlap_peak=$(stat_of "$work/overlap.wav" "Maximum amplitude")
 echo "overlap: peak $overlap_peak"
@@ -88,7 +93,7 @@ above "$overlap_peak" "$(awk -v p="$single_peak" 'BEGIN { print 1.5 * p }')" \
     || fail "overlap: peak $overlap_peak is not above 1.5 x $single_peak, the cues did not sound together"
 
 # 3. A replay while the cue still sounds starts it over: the sound lasts longer, in one voice.
-play replay "$base" 0 +300 0
+play replay "$base" "$ding" +300 "$ding"
 replay_peak=$(stat_of "$work/replay.wav" "Maximum amplitude")
 replay_length=$(sounding_length "$work/replay.wav")
 echo "replay: peak $replay_peak, sounding ${replay_length}s"
@@ -99,7 +104,7 @@ above "$(awk -v p="$single_peak" 'BEGIN { print 1.3 * p }')" "$replay_peak" \
 
 # 3b. A cue played again and again still sounds the twelfth time: Qt 6.4's PulseAudio output
 # lets an effect's buffer shrink with every play until it falls silent for good.
-play repeated "$base" $(for _ in $(seq 12); do printf '13 +900 '; done)
+play repeated "$base" $(for _ in $(seq 12); do printf '%s +900 ' "$tic"; done)
 last_rms=$(stat_of "$work/repeated.wav" "RMS     amplitude" trim -1.4)
 echo "repeated: the last of twelve plays, rms $last_rms"
 above "$last_rms" 0.01 || fail "repeated: the twelfth play is silent (RMS $last_rms)"
@@ -107,20 +112,20 @@ above "$last_rms" 0.01 || fail "repeated: the twelfth play is silent (RMS $last_
 # 4. A missing file and a file that is not a WAV: one warning each, the rest plays, no hang.
 rm "$base/Velbrano/Suoni/Tic.wav"
 echo "not a sound" >"$base/Velbrano/Suoni/Gioca.wav"
-timeout 30 "$probe" "$base" 13 14 16 >"$work/broken.out" 2>"$work/broken.err"
+timeout 30 "$probe" "$base" "$tic" "$gioca" "$vittoria" >"$work/broken.out" 2>"$work/broken.err"
 status=$?
 [ "$status" -eq 0 ] || fail "broken: the probe ended with status $status"
 for expected in \
-    "velbrano: suono 13 \"$base/Velbrano/Suoni/Tic.wav\": file inesistente; resterà muto" \
-    "velbrano: suono 14 \"$base/Velbrano/Suoni/Gioca.wav\": non è un file RIFF/WAVE; resterà muto"; do
+    "velbrano: suono $tic \"$base/Velbrano/Suoni/Tic.wav\": file inesistente; resterà muto" \
+    "velbrano: suono $gioca \"$base/Velbrano/Suoni/Gioca.wav\": non è un file RIFF/WAVE; resterà muto"; do
     [ "$(grep -cxF "$expected" "$work/broken.err")" -eq 1 ] || fail "broken: expected once on stderr: $expected"
 done
 warnings=$(grep -c '^velbrano:' "$work/broken.err")
 [ "$warnings" -eq 2 ] || fail "broken: $warnings warnings, expected one for each broken file"
-grep -qx "playing 16" "$work/broken.out" || fail "broken: sound 16 did not play beside the broken ones"
+grep -qx "playing $vittoria" "$work/broken.out" || fail "broken: sound $vittoria did not play beside the broken ones"
 
 # 5. No sound server at all: playing returns, and the program ends without a crash.
-PULSE_SERVER="unix:$work/nowhere" timeout 30 "$probe" --deadline-ms 1000 "$base" 16 \
+PULSE_SERVER="unix:$work/nowhere" timeout 30 "$probe" --deadline-ms 1000 "$base" "$vittoria" \
     >"$work/serverless.out" 2>"$work/serverless.err"
 status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || fail "serverless: the probe ended with status $status"
@@ -131,7 +136,7 @@ status=$?
 # change the desktop's own sound server).
 # named LABEL: runs the probe and checks how the server in reach lists it.
 named() {
-    "$probe" "$base" 16 +2500 16 >"$work/$1.out" 2>"$work/$1.err" &
+    "$probe" "$base" "$vittoria" +2500 "$vittoria" >"$work/$1.out" 2>"$work/$1.err" &
     named=$!
     if wait_for 10 connected; then
         probe_client >"$work/$1-client.txt"
@@ -179,8 +184,8 @@ fi
 
 # 7. Every shipped sound loads and plays to its end through the real players.
 if [ -n "${2:-}" ]; then
-    play shipped "$2" $(seq 0 25)
-    for i in $(seq 0 25); do
+    play shipped "$2" $(seq 0 "$last")
+    for i in $(seq 0 "$last"); do
         grep -qx "stopped $i" "$work/shipped.out" || fail "shipped: sound $i did not play to its end"
     done
     if grep '^velbrano:' "$work/shipped.err"; then fail "shipped: a sound was refused"; fi

@@ -13,8 +13,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing libbenchmark-dev libgtest-dev libx11-dev libxdamage-dev
 
 build="$root/build-bench"
-cmake -S "$root" --preset bench
-cmake --build "$build" -j "$(nproc)"
+(cd "$root" && cmake --preset bench && cmake --build --preset bench -j "$(nproc)")
 [ "${1:-}" = --build-only ] && exit 0
 
 echo "== The core alone"

@@ -10,7 +10,7 @@ build="$root/build"
 log="$build/build.log"
 mkdir -p "$build"
 echo "Compilo Velbrano (la prima volta ci vuole qualche minuto)..."
-if ! { cmake -S "$root" --preset play && cmake --build "$build" --target velbrano; } >"$log" 2>&1; then
+if ! (cd "$root" && cmake --preset play && cmake --build --preset play) >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "La compilazione non è riuscita; il resoconto completo è in $log" >&2
     exit 1

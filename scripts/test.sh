@@ -9,8 +9,7 @@ velbrano_install_missing libgtest-dev xvfb xauth xdotool x11-utils imagemagick p
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca \
     debhelper dpkg-dev lintian appstream desktop-file-utils mmdebstrap
 
-build="$root/build-tests"
-cmake -S "$root" --preset tests
-cmake --build "$build" -j "$(nproc)"
-cd "$build"
-exec ctest --output-on-failure --timeout 600
+cd "$root"
+cmake --preset tests
+cmake --build --preset tests -j "$(nproc)"
+exec ctest --preset tests

@@ -8,8 +8,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing
 
 build="$root/build-tests"
-cmake -S "$root" --preset tests >/dev/null
-cmake --build "$build" -j "$(nproc)" --target program_tests
+(cd "$root" && cmake --preset tests >/dev/null && cmake --build --preset tests -j "$(nproc)" --target program_tests)
 
 filter='States/ReferenceScreens.*'
 QT_QPA_PLATFORM=offscreen VELBRANO_UPDATE_REFERENCES=1 "$build/tests/program_tests" --gtest_filter="$filter" --gtest_brief=1

@@ -9,8 +9,7 @@ source "$root/scripts/deps.sh"
 velbrano_install_missing gnuplot-nox
 
 build="$root/build-arena"
-cmake -S "$root" --preset arena >/dev/null
-cmake --build "$build" --target arena arena_humans
+(cd "$root" && cmake --preset arena >/dev/null && cmake --build --preset arena)
 out="$build/arena-out"
 mkdir -p "$out"
 "$build/bench/arena/arena" --out "$out" --matches 2000 --curve-series 400 "$@"

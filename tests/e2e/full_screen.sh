@@ -16,15 +16,13 @@ set -euo pipefail
 build=$1
 shots=$2
 velbrano="$build/bin/velbrano"
-for tool in Xvfb xdotool import compare openbox weston weston-screenshooter; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
-done
+source "$(dirname "$0")/lib.sh"
+needs_tools Xvfb xdotool import compare openbox weston weston-screenshooter
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
     || { echo "missing qt6-wayland"; exit 77; }
 
 work=$(mktemp -d)
 source "$(dirname "$0")/../../scripts/private_session.sh"
-source "$(dirname "$0")/lib.sh"
 mkdir -p "$shots"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

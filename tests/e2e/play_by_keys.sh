@@ -15,30 +15,19 @@ set -euo pipefail
 build=$1
 shots=$2
 velbrano="$build/bin/velbrano"
-for tool in Xvfb xdotool xprop import pulseaudio pactl; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
-done
+source "$(dirname "$0")/lib.sh"
+needs_tools Xvfb xdotool xprop import pulseaudio pactl
 
 work=$(mktemp -d)
-mkdir -p "$shots" "$work/data"
+mkdir -p "$shots"
 source "$(dirname "$0")/../../scripts/private_session.sh"
-
 fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(dirname "$0")/lib.sh"
 design_places "$build/design_places.sh"
 
 start_private_session keys || fail "no display or sound server of our own"
 
-export XDG_DATA_HOME="$work/data"
-export HOME="$work"
-saved="$XDG_DATA_HOME/$data_folder"
-
-"$velbrano" 2>"$work/stderr.txt" &
-game=$!
-pids+=($game)
-wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open"
-window=$(xdotool search --name "^$window_title\$" | head -n 1)
-wait_for 10 test -f "$saved/$history_file" || fail "no first-run copy in the player's folder"
+fresh_player
+launch_game
 history_before=$(cat "$saved/$history_file")
 model_before=$(cat "$saved/$model_file")
 sleep 1 # the first frame

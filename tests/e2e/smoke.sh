@@ -11,29 +11,20 @@
 set -euo pipefail
 
 velbrano=$(realpath "$1")
-for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
-done
+source "$(dirname "$0")/lib.sh"
+needs_tools Xvfb xdotool import
 
 work=$(mktemp -d)
-mkdir -p "$work/data"
 source "$(dirname "$0")/../../scripts/private_session.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(dirname "$0")/lib.sh"
 design_places "$(dirname "$velbrano")/../design_places.sh"
 start_private_display 1024x768 || fail "no display of our own"
 
-export XDG_DATA_HOME="$work/data" HOME="$work" XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/no-sound"
+fresh_player
+export XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$work/no-sound"
 mkdir -m 700 "$work/run"
-saved="$XDG_DATA_HOME/$data_folder"
 shipped="$(dirname "$velbrano")/../share/$data_folder"
-
-"$velbrano" 2>"$work/stderr.txt" &
-game=$!
-pids+=($game)
-wait_for 20 xdotool search --name "^$window_title\$" || fail "the window did not open"
-window=$(xdotool search --name "^$window_title\$" | head -n 1)
-wait_for 10 test -f "$saved/$model_file" || fail "no first-run copy in the player's folder"
+launch_game
 sleep 0.5 # the first frame
 xdotool windowfocus --sync "$window"
 

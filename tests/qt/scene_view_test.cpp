@@ -1,6 +1,6 @@
 // The view alone: a scene of the window's design, and a stand-in for the game that records the
 // events the view sends it. The game drawn and played through the view is tested with the
-// program, in tests/app/program.
+// program, in tests/app/program/game_window_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,6 @@
+// The game played through its window: the game object with fakes of the platform, shown by the
+// Qt layer's view, drawn, clicked and keyed as a player would, on a design-sized and a scaled
+// screen. The view alone is tested in tests/qt/scene_view_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,7 +156,7 @@ void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 // A game started on a copy of the shipped data folder, with fakes for the clock, the generator,
 // the sounds, the timers and the screen, and the window that shows it.
-class SceneViewTest : public ::testing::TestWithParam<ScreenCase>, protected testing::FakePorts {
+class GameWindowTest : public ::testing::TestWithParam<ScreenCase>, protected testing::FakePorts {
 protected:
     fixture::TempFolder folder;
     std::unique_ptr<Game> game;
@@ -201,21 +204,21 @@ protected:
 };
 
 // The window is drawn at 15 twips a pixel and fills the screen it was scaled to.
-TEST_P(SceneViewTest, DrawsAtTheScreenSize)
+TEST_P(GameWindowTest, DrawsAtTheScreenSize)
 {
     const QImage image = render();
     EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
 }
 
 // The taskbar and the window switcher show the window by its design title and the game's icon.
-TEST_P(SceneViewTest, CarriesTheDesignTitleAndTheGamesIcon)
+TEST_P(GameWindowTest, CarriesTheDesignTitleAndTheGamesIcon)
 {
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Form1"));
     EXPECT_FALSE(view->windowIcon().isNull());
 }
 
 // Each region shows its own colour where nothing lies over it, at design size and scaled.
-TEST_P(SceneViewTest, RegionsShowTheirColours)
+TEST_P(GameWindowTest, RegionsShowTheirColours)
 {
     const QImage image = render();
     const auto bare = BarePoint(scene(), image.size());
@@ -242,7 +245,7 @@ TEST_P(SceneViewTest, RegionsShowTheirColours)
 
 // The countdown's circles are drawn round, also where scaling has made their box wider than
 // tall: filled in the middle, bare in the corners and at the ends of a wide box.
-TEST_P(SceneViewTest, CirclesStayRound)
+TEST_P(GameWindowTest, CirclesStayRound)
 {
     random.pick(1, 4);
     click(w().cmdIniziaPartita);
@@ -263,7 +266,7 @@ TEST_P(SceneViewTest, CirclesStayRound)
 
 // Edges that meet in twips meet on screen after any scaling: the grid lines of the chart end
 // on the outline of its two halves, with no stray pixel row or column.
-TEST_P(SceneViewTest, SharedEdgesStayShared)
+TEST_P(GameWindowTest, SharedEdgesStayShared)
 {
     const auto pixels = [&](int index) { return PixelRect(scene().windowRect(w().ShpVari(index).position())); };
     for (int k = 2; k <= 11; ++k) {
@@ -277,7 +280,7 @@ TEST_P(SceneViewTest, SharedEdgesStayShared)
 }
 
 // Opaque labels fill their rectangle; a bordered one has a black line at its edge.
-TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
+TEST_P(GameWindowTest, LabelsFillTheirBackgroundInsideABorder)
 {
     const QImage image = render();
     const QRect r = PixelRect(scene().windowRect(w().lblIsto(20).position()));
@@ -287,7 +290,7 @@ TEST_P(SceneViewTest, LabelsFillTheirBackgroundInsideABorder)
 }
 
 // The portrait covers the play box at start-up with a picture of its own.
-TEST_P(SceneViewTest, DrawsThePortrait)
+TEST_P(GameWindowTest, DrawsThePortrait)
 {
     const QImage image = render();
     const auto p = ShowingPoint(scene(), w().ImgVelbrano);
@@ -298,7 +301,7 @@ TEST_P(SceneViewTest, DrawsThePortrait)
 }
 
 // Pictures decoded ahead on other threads draw exactly what the view decodes itself.
-TEST_P(SceneViewTest, PreloadedPicturesDrawTheSame)
+TEST_P(GameWindowTest, PreloadedPicturesDrawTheSame)
 {
     const QImage plain = render();
     SceneView preloaded(*game);
@@ -308,7 +311,7 @@ TEST_P(SceneViewTest, PreloadedPicturesDrawTheSame)
 }
 
 // A hidden picture is not drawn; shown, a picture file is stretched over its rectangle.
-TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
+TEST_P(GameWindowTest, HiddenPicturesAreNotDrawn)
 {
     showWindow();
     random.pick(1, 4);
@@ -335,7 +338,7 @@ TEST_P(SceneViewTest, HiddenPicturesAreNotDrawn)
 
 // The corner spot opens the test panel over the rules box with its contents placed inside
 // it, and closes it again; the hidden panel hides its contents too.
-TEST_P(SceneViewTest, CornerSpotTogglesTheTestPanel)
+TEST_P(GameWindowTest, CornerSpotTogglesTheTestPanel)
 {
     showWindow();
     Scene open = scene();
@@ -363,7 +366,7 @@ TEST_P(SceneViewTest, CornerSpotTogglesTheTestPanel)
 
 // Clicks reach the element under the pointer: the start button, then the click target over a
 // symbol picture while the throw is open, and "Ok!" on the panel.
-TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
+TEST_P(GameWindowTest, ClicksReachTheElementUnderThePointer)
 {
     showWindow();
     random.pick(1, 4);
@@ -385,7 +388,7 @@ TEST_P(SceneViewTest, ClicksReachTheElementUnderThePointer)
 // A key is a click on its element, through the same handler and guards: 1, 2, 3 and the
 // initials F, S, C play scissors, rock and paper while a throw is open, and nothing otherwise;
 // a held key plays once; a key held with Ctrl is the desktop's, not the game's.
-TEST_P(SceneViewTest, KeysPlayTheSymbolsLikeClicks)
+TEST_P(GameWindowTest, KeysPlayTheSymbolsLikeClicks)
 {
     random.allowAnyDraw(); // the throws' draws are not what this checks
     showWindow();
@@ -435,7 +438,7 @@ TEST_P(SceneViewTest, KeysPlayTheSymbolsLikeClicks)
 }
 
 // Enter, on either key, and the space bar press "Inizia Partita!" whenever it is shown.
-TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
+TEST_P(GameWindowTest, EnterAndSpaceStartAMatch)
 {
     random.allowAnyDraw();
     showWindow();
@@ -453,7 +456,7 @@ TEST_P(SceneViewTest, EnterAndSpaceStartAMatch)
 // A double-click is two clicks: on the corner cell the panel opens and closes again; a press
 // in the pause before a throw is ignored, and the second press, once the throw has opened,
 // plays it.
-TEST_P(SceneViewTest, ADoubleClickIsTwoClicks)
+TEST_P(GameWindowTest, ADoubleClickIsTwoClicks)
 {
     showWindow();
     DoubleClick(*view, Centre(scene(), w().lblApriMemoria));
@@ -483,7 +486,7 @@ TEST_P(SceneViewTest, ADoubleClickIsTwoClicks)
 // Handlers repaint only what they changed: at every step of two matches, one of clicks and
 // one of timeouts, with the test panel opened and closed, the window on screen is what a
 // full repaint draws.
-TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
+TEST_P(GameWindowTest, PartialRepaintsMatchAFullRepaint)
 {
     random.allowAnyDraw(); // two long matches: what is drawn does not matter, only what is shown
     showWindow();
@@ -539,7 +542,7 @@ TEST_P(SceneViewTest, PartialRepaintsMatchAFullRepaint)
 
 // "Esc" closes the window at once and nothing reaches the game afterwards; the Escape key
 // closes nothing.
-TEST_P(SceneViewTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
+TEST_P(GameWindowTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
 {
     showWindow();
     PressKey(*view, Qt::Key_Escape);
@@ -556,7 +559,7 @@ TEST_P(SceneViewTest, EscLabelClosesTheWindowButTheEscapeKeyDoesNot)
 
 // A save that fails at the end of a match ends the run with the message naming the file, and
 // no later click or tick reaches the game.
-TEST_P(SceneViewTest, FailedSaveEndsTheRun)
+TEST_P(GameWindowTest, FailedSaveEndsTheRun)
 {
     showWindow();
     random.pick(1, 4);
@@ -591,7 +594,7 @@ TEST_P(SceneViewTest, FailedSaveEndsTheRun)
 
 // With the program's own way of failing, the error is one line on standard error and the event
 // loop ends with status 1: a run that lost what it learned does not end as a success.
-TEST_P(SceneViewTest, AFailureEndsTheProgramWithStatusOne)
+TEST_P(GameWindowTest, AFailureEndsTheProgramWithStatusOne)
 {
     SceneView program(*game);
     QTimer deadline; // should the loop go on, it still ends, with a status of its own
@@ -611,7 +614,7 @@ TEST_P(SceneViewTest, AFailureEndsTheProgramWithStatusOne)
 
 // A desktop theme does not reach the window: its lines, texts and buttons keep the design's
 // colours. Only a button's frame is the style's own, and follows the theme's window colour.
-TEST_P(SceneViewTest, KeepsItsColoursUnderADarkTheme)
+TEST_P(GameWindowTest, KeepsItsColoursUnderADarkTheme)
 {
     struct Theme {
         const char* name;
@@ -704,7 +707,7 @@ TEST(RealCycle, StartAClickThePauseAndTheNextThrow)
     EXPECT_EQ(sounds.played(), (std::vector<int>{16, 14, 1, 23}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SceneViewTest,
+INSTANTIATE_TEST_SUITE_P(Screens, GameWindowTest,
                          ::testing::Values(ScreenCase{"Design1024x768", 1024, 768},
                                            ScreenCase{"Scaled1920x1080", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });

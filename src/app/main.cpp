@@ -72,8 +72,7 @@ void RegisterFonts()
 // destroyed at exit (it disconnects without holding its lock). Nothing is saved on closing, so
 // there is nothing left to do but flush what was printed. On Windows _Exit is ExitProcess,
 // which still runs every DLL's detach, Qt's and the sound driver's static teardown included,
-// after it has stopped their threads wherever they were: under Wine one exit in a few then
-// crashed. TerminateProcess runs none of it.
+// after it has stopped their threads wherever they were. TerminateProcess runs none of it.
 [[noreturn]] void Leave(int status)
 {
     std::fflush(nullptr);
@@ -183,5 +182,13 @@ int main(int argc, char* argv[])
     // After show(): threads busy while the window was being mapped made Qt 6.4's xcb backend
     // put up an unpainted black frame now and then.
     view.preload();
-    Leave(QApplication::exec());
+    const int status = QApplication::exec();
+#ifdef _WIN32
+    // Under Wine each sound output that has played keeps a thread of Wine's sound driver, and
+    // TerminateProcess ends the threads one by one, each through an exit of its own: one of
+    // those threads faulting on its way out took the whole process down now and then (status
+    // 139). Closed, the players let their outputs go, which ends those threads here, in order.
+    sounds.close();
+#endif
+    Leave(status);
 }

@@ -90,6 +90,15 @@ void QtSoundPlayers::release()
     }
 }
 
+void QtSoundPlayers::close()
+{
+    m_closed = true;
+    // An effect destroyed stops its output, and the output gives its stream back to the
+    // system there and then, before this returns.
+    for (auto& effect : m_effects)
+        effect.reset();
+}
+
 void QtSoundPlayers::bind(int index, const std::string& path)
 {
     Slot(index);
@@ -110,6 +119,8 @@ void QtSoundPlayers::send(int index, SoundCommand command)
 
 void QtSoundPlayers::open(int index, const std::string& path)
 {
+    if (m_closed)
+        return;
     auto& effect = m_effects[Slot(index)];
     effect.reset();
     // QSoundEffect never leaves Loading on a file that is not a WAV, and says nothing about

@@ -122,6 +122,30 @@ TEST_F(HeldSoundPlayersTest, BadIndexFailsAtOnce)
     EXPECT_THROW(players.send(-1, SoundCommand::Play), std::out_of_range);
 }
 
+// Closed, the players let every effect go at once and open none again: not for a bind, a play
+// or a release after it, nor for what was noted while they were held.
+TEST_F(HeldSoundPlayersTest, CloseLetsEveryEffectGoForGood)
+{
+    CaughtStderr err;
+    OutputAnswer output(true);
+    QtSoundPlayers open(output.question());
+    OpenSounds(open, base);
+    PlaySound(open, kVittoria1);
+    ASSERT_NE(open.effect(kVittoria1), nullptr);
+    QtSoundPlayers held(output.question());
+    held.hold();
+    OpenSounds(held, base);
+
+    for (QtSoundPlayers* players : {&open, &held}) {
+        players->close();
+        players->bind(kVittoria1, SoundPath(base, kVittoria1));
+        PlaySound(*players, kVittoria1);
+        players->release();
+        for (int i = 0; i < static_cast<int>(SoundTable.size()); ++i)
+            EXPECT_EQ(players->effect(i), nullptr) << "sound " << i << (players == &open ? " of the open players" : " of the held players");
+    }
+}
+
 // With no sound output the players open nothing and say so in one line, asked after the
 // release and not before; a broken file is still named.
 TEST_F(HeldSoundPlayersTest, NoOutputIsOneLineAndSilence)

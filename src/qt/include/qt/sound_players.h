@@ -39,6 +39,10 @@ public:
     void hold();
     void release();
 
+    // Stops every sound and lets each output go, for good: whatever comes after is ignored.
+    // Called as the program ends, so that no sound is playing, or starting, when it does.
+    void close();
+
     // The effect behind a player, or nullptr while it is silent; for probes and tests.
     const QSoundEffect* effect(int index) const;
 
@@ -52,6 +56,7 @@ private:
     std::function<bool()> m_hasOutput;
     std::optional<bool> m_haveOutput; // asked and answered
     bool m_held = false;
+    bool m_closed = false;
     struct Noted {
         int index;
         std::optional<SoundCommand> command; // none: a bind to path

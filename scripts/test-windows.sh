@@ -4,7 +4,8 @@
 #   2. the game: Qt for Windows (built once per machine into its cache folder), the installer
 #      and the portable zip (scripts/package-windows.sh); tests/e2e/play_windows_installed.sh,
 #      which installs it in a fresh Wine prefix under a private Xvfb, starts it at 125, 150 and
-#      200 % and plays a match by clicks whose sounds must be heard in their order; and
+#      200 % and plays a match by clicks whose sounds must be heard in their order, ends one
+#      with "Esc" in the middle of a throw and starts one with no data folder to be found; and
 #      tests/e2e/play_windows_scopes.sh, which plays each way of getting the game (for all
 #      users, only for the player, unzipped) twice, and its answers to --help and --version.
 # Installs what is missing, builds GoogleTest for the toolchain from Debian's sources, and keeps

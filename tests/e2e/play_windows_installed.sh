@@ -5,8 +5,11 @@
 # the Linux reference of the same logical size and a click on a symbol taken; then at 100 % on
 # 1024 x 768, its first screen compared with the Linux reference, a match played by clicks with
 # the saved files checked in the player's own folder (%APPDATA%\Velbrano), the sounds of the
-# match heard in their order through Wine's PulseAudio driver, "Esc"; last the uninstaller,
-# which must leave the player's folder alone.
+# match heard in their order through Wine's PulseAudio driver, "Esc"; "Esc" again in the middle
+# of a throw of a second match, which must end it with status 0 and save nothing; the
+# uninstaller, which must leave the player's folder alone; last the program started with no
+# folder holding Partite.txt, which must name the file it could not open and end, windowless,
+# with status 1. Every "Esc" must end the program with status 0.
 #
 #   play_windows_installed.sh <setup.exe> <folder of reference screens> <folder for screenshots>
 #
@@ -29,17 +32,6 @@ chmod 755 "$work"
 source "$here/../../scripts/private_session.sh"
 # The player's wineserver is stopped too, so that the folder can go.
 fail() { echo "FAIL: $*" >&2; as_player wineserver -k 2>/dev/null || true; exit 1; }
-# The status of the game after "Esc": 0, or 139, a segmentation fault of Wine's process as it
-# ends, seen now and then when a sound was playing, since the sounds go through
-# Wine's PulseAudio driver; its cause is not found yet (README, "An open fault under Wine").
-# It is said on every run, never taken for a clean end; any other status fails.
-ended_after_esc() {
-    case $1 in
-    0) return 0 ;;
-    139) echo "KNOWN FAULT: Wine crashed as the game ended ($2, status 139)" >&2; return 0 ;;
-    *) return 1 ;;
-    esac
-}
 step() { echo "-- $*"; }
 start_private_session winplay || fail "no display or sound server of our own"
 
@@ -153,7 +145,7 @@ scaled() {
     click $(at "${esc[@]}")
     wait_for 20 bash -c "! kill -0 $game" || fail "at $percent %: Esc did not end the program"
     status=0; wait "$game" || status=$?
-    ended_after_esc "$status" "at $percent %" || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the program ended with status $status"; }
+    [ $status -eq 0 ] || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: after Esc the program ended with status $status"; }
 }
 scaled 125 120 1920x1080 startup-1536x864.png
 scaled 150 144 1536x1152 startup.png
@@ -214,7 +206,7 @@ step "\"Esc\" ends the program"
 click "${esc[@]}"
 wait_for 20 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 status=0; wait "$game" || status=$?
-ended_after_esc "$status" "after the match" || fail "the program ended with status $status"
+[ $status -eq 0 ] || { cat "$work/stderr.txt" >&2; fail "after Esc the program ended with status $status"; }
 
 "$here/check_saved_files.py" "$saved" "$clicks" any || fail "the saved files do not hold the match"
 kill "$recording" 2>/dev/null || true
@@ -242,10 +234,35 @@ expected+=OTTE
 "$here/sounds_heard.py" "$work/heard.wav" "$installed/Suoni" "$expected" OTR \
     || fail "the match's sounds were not heard in their order"
 
+# A throw open, its sounds playing: the moment "Esc" once crashed Wine's process (README).
+step "\"Esc\" in the middle of a throw: status 0, both saved files unchanged"
+cp "$saved/Partite.txt" "$work/Partite-before.txt"
+cp "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-before.txt"
+as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-mid-throw.txt" &
+game=$!
+pids+=($game)
+wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: the window did not open"; }
+sleep 2
+click "${start_button[@]}"
+wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "mid-throw: the match did not start"
+click "${scissors[@]}"
+wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "mid-throw: the click was not taken"
+wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "mid-throw: the next throw did not open"
+click "${esc[@]}"
+wait_for 20 bash -c "! kill -0 $game" || fail "mid-throw: Esc did not end the program"
+status=0; wait "$game" || status=$?
+[ $status -eq 0 ] || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: after Esc the program ended with status $status"; }
+cmp -s "$saved/Partite.txt" "$work/Partite-before.txt" || fail "Esc mid-throw changed Partite.txt"
+cmp -s "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-before.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
+echo "Esc mid-throw: status 0, both files unchanged"
 
 (cd "$installed" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed.sums" \
     || fail "the installed folder changed"
 echo "the installed folder is as installed"
+# The same program in a folder without Partite.txt, for the last step.
+bare="$drive_c/users/nobody/Velbrano senza dati"
+as_player cp -r "$installed" "$bare"
+rm "$bare/Partite.txt"
 
 # --- uninstall --------------------------------------------------------------------------------
 step "the uninstaller, silently"
@@ -258,4 +275,31 @@ as_player wineserver -w
 as_player wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry"
 [ -f "$saved/Partite.txt" ] && [ -f "$saved/MemoriaVelbrano.txt" ] || fail "the uninstaller took the player's folder"
 echo "uninstalled; the player's folder %APPDATA%\\Velbrano stays"
+
+# --- no folder holds Partite.txt -----------------------------------------------------------------
+# Nothing installed, the player's folder moved away and none beside the program: the base stays
+# C:\Programmi, whose file the load cannot open. The error names it, in the platform's message
+# box; the game's window never opens, and the program ends with status 1 once the box is closed.
+step "no folder holds Partite.txt: an error naming C:\\Programmi\\Velbrano\\Partite.txt, no window, status 1"
+mv "$saved" "$saved.moved"
+as_player wine 'C:\users\nobody\Velbrano senza dati\velbrano.exe' 2>"$work/stderr-no-folder.txt" &
+game=$!
+pids+=($game)
+wait_for 60 xdotool search --name '^Velbrano$' || { cat "$work/stderr-no-folder.txt" >&2; fail "no folder: no error message"; }
+sleep 1
+import -window root "$shots/windows-no-data-folder.png"
+xdotool search --name '^Form1' >/dev/null && fail "no folder: the game's window opened"
+grep -qF 'C:\Programmi\Velbrano\Partite.txt' "$work/stderr-no-folder.txt" \
+    || fail "no folder: the error does not name C:\\Programmi\\Velbrano\\Partite.txt: $(cat "$work/stderr-no-folder.txt")"
+window=$(xdotool search --name '^Velbrano$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click $((X + WIDTH / 2)) $((Y + HEIGHT - 21)) # its OK button, centred at the bottom
+wait_for 20 bash -c "! kill -0 $game" || fail "no folder: the program did not end when its message was closed"
+status=0; wait "$game" || status=$?
+[ $status -eq 1 ] || fail "no folder: the program ended with status $status"
+xdotool search --name '^Form1' >/dev/null && fail "no folder: the game's window opened"
+[ ! -e "$drive_c/Programmi" ] && [ ! -e "$saved" ] || fail "no folder: the program made a data folder"
+# Said in the ANSI code page of Wine's prefix, 1252.
+said=$(tr -d '\r' <"$work/stderr-no-folder.txt" | iconv -f WINDOWS-1252 -t UTF-8 | grep -F 'Partite.txt')
+echo "no folder: \"$said\" in a message box; no window; status 1"
 echo PASS

@@ -25,17 +25,6 @@ chmod 755 "$work"
 source "$here/../../scripts/private_session.sh"
 # The player's wineserver is stopped too, so that the folder can go.
 fail() { echo "FAIL: $*" >&2; as_player wineserver -k 2>/dev/null || true; exit 1; }
-# The status of the game after "Esc": 0, or 139, a segmentation fault of Wine's process as it
-# ends, seen now and then when a sound was playing, since the sounds go through
-# Wine's PulseAudio driver; its cause is not found yet (README, "An open fault under Wine").
-# It is said on every run, never taken for a clean end; any other status fails.
-ended_after_esc() {
-    case $1 in
-    0) return 0 ;;
-    139) echo "KNOWN FAULT: Wine crashed as the game ended ($2, status 139)" >&2; return 0 ;;
-    *) return 1 ;;
-    esac
-}
 step() { echo "-- $*"; }
 start_private_session winscopes || fail "no display or sound server of our own"
 source "$here/windows_player.sh"
@@ -73,7 +62,7 @@ run_and_play() {
     click "${esc[@]}"
     wait_for 20 bash -c "! kill -0 $game" || fail "$label: Esc did not end the program"
     local status=0; wait "$game" || status=$?
-    ended_after_esc "$status" "$label" || { cat "$work/$label.stderr" >&2; fail "$label: the program ended with status $status"; }
+    [ $status -eq 0 ] || { cat "$work/$label.stderr" >&2; fail "$label: after Esc the program ended with status $status"; }
     local all=("$@" "$clicks")
     python3 "$here/check_saved_files.py" "$saved" "$(IFS=+; echo "${all[*]}")" $(printf 'any %.0s' $(seq "$matches")) \
         || fail "$label: the player's folder does not hold the matches played"

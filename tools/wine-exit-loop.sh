@@ -7,9 +7,10 @@
 # The folder is the one scripts/package-windows.sh stages (build-windows-game/stage/Velbrano),
 # copied to C:\Program Files\Velbrano of a fresh prefix of the unprivileged user nobody, as the
 # end-to-end tests install it. Each run starts the game, presses "Inizia Partita!", waits 3 to
-# 6 s (the opening sound and the ticks of the throws play meanwhile), clicks "Esc" and reads
-# the status. With a third argument, a process that dies of a signal leaves its core there
-# (a core being written as Wine's server kills the process ends as status 137, not 139).
+# 6 s (the opening sound and the ticks of the throws play meanwhile), clicks "Esc", reads the
+# status and how long after the click the program ended, and waits for Wine's server to end.
+# With a third argument, a process that dies of a signal leaves its core there (a core being
+# written as Wine's server kills the process ends as status 137, not 139).
 set -uo pipefail
 stage=$(realpath "$1")
 runs=$2
@@ -30,6 +31,7 @@ chmod -R a+rX "$drive_c/Program Files/Velbrano"
 if [ -n "$cores" ]; then chmod 777 "$cores"; fi
 
 failed=0
+unopened=0
 for i in $(seq "$runs"); do
     (cd "${cores:-$work}" && ulimit -c "$([ -n "$cores" ] && echo unlimited || echo 0)" &&
         exec setpriv --reuid="$player" --regid="$group" --clear-groups \
@@ -42,7 +44,8 @@ for i in $(seq "$runs"); do
     if ! wait_for 60 xdotool search --name '^Form1' >/dev/null; then
         echo "run $i: the window did not open"
         kill "$game"; wait "$game" 2>/dev/null
-        failed=$((failed + 1))
+        as_player wineserver -k 2>/dev/null
+        unopened=$((unopened + 1))
         continue
     fi
     sleep 2
@@ -50,13 +53,16 @@ for i in $(seq "$runs"); do
     delay=$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.1f", 3 + 3 * rand() }')
     sleep "$delay"
     click "${esc[@]}"
+    clicked=$(date +%s.%N)
     wait_for 60 bash -c "! kill -0 $game" || echo "run $i: still running 60 s after Esc"
     status=0
     wait "$game" 2>/dev/null || status=$?
     [ "$status" -eq 0 ] || failed=$((failed + 1))
-    echo "run $i: Esc after $delay s, status $status"
+    echo "run $i: Esc after $delay s, status $status, ended $(awk -v now="$(date +%s.%N)" -v then="$clicked" 'BEGIN { printf "%.1f", now - then }') s after it"
     if [ -n "$cores" ] && [ -f "$cores/core" ]; then mv "$cores/core" "$cores/core.$i"; fi
+    # Each run in a Wine session of its own, as in the end-to-end tests: with one session kept
+    # for all the runs, the old program ended with status 0 in 21 runs of 21.
+    as_player wineserver -w
 done
-as_player wineserver -k 2>/dev/null
-echo "$failed of $runs exits with a status other than 0"
-[ "$failed" -eq 0 ]
+echo "$failed of $((runs - unopened)) exits with a status other than 0 ($unopened runs whose window did not open)"
+[ "$failed" -eq 0 ] && [ "$unopened" -eq 0 ]

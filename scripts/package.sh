@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-velbrano_install_missing debhelper dpkg-dev lintian appstream desktop-file-utils
+# dpkg-buildpackage checks build-essential too, which a minimal Debian does not have.
+velbrano_install_missing build-essential debhelper dpkg-dev lintian appstream desktop-file-utils
 
 version=$(sed -n 's/^project(Velbrano VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 released=$(sed -n 's/^set(VELBRANO_RELEASE_DATE \([0-9-]*\))$/\1/p' "$root/CMakeLists.txt")

@@ -5,9 +5,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "storage/atomic_write.h"
 #include "storage/data_paths.h"
 #include "storage/native_path.h"
-#include "storage/saved_files.h"
+#include "storage/read_whole_file.h"
 #include "storage/system_error_text.h"
 
 namespace velbrano {

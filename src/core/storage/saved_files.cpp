@@ -1,33 +1,18 @@
 #include "storage/saved_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
+#include "storage/atomic_write.h"
 #include "storage/data_paths.h"
-#include "storage/native_path.h"
-#include "storage/system_error_text.h"
-
-#include "storage/file_calls.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#endif
+#include "storage/read_whole_file.h"
 
 namespace velbrano {
 
 namespace {
-
-std::string LoadMessage(const std::string& file, int line, const std::string& problem)
-{
-    if (line == 0)
-        return ShownPath(file) + ": " + problem;
-    return ShownPath(file) + ": riga " + std::to_string(line) + ": " + problem;
-}
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kTrue = "#TRUE#";
@@ -206,68 +191,6 @@ void CheckGroupSum(const ModelCounter* group, int firstLine, const std::string& 
 }
 
 } // namespace
-
-LoadError::LoadError(std::string file_, int line_, const std::string& problem_)
-    : std::runtime_error(LoadMessage(file_, line_, problem_)), file(std::move(file_)), line(line_),
-      problem(problem_)
-{
-}
-
-std::string ReadWholeFile(const std::string& path, std::string_view purpose)
-{
-    const std::string opening = "non si può aprire" + std::string(purpose) + ": ";
-    const std::string reading = "non si può leggere" + std::string(purpose) + ": ";
-    std::string content;
-#ifdef _WIN32
-    const HANDLE file = Calls().createFile(PathFromUtf8(path).c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
-    if (file == INVALID_HANDLE_VALUE)
-        throw LoadError(path, 0, opening + WindowsErrorText(::GetLastError()));
-    char buffer[8192];
-    for (;;) {
-        DWORD got = 0;
-        if (!Calls().readFile(file, buffer, sizeof buffer, &got)) {
-            const DWORD err = ::GetLastError();
-            Calls().closeHandle(file);
-            throw LoadError(path, 0, reading + WindowsErrorText(err));
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, got);
-    }
-    // Everything is read: a failed close of a file only read loses nothing.
-    Calls().closeHandle(file);
-#else
-    int fd = -1;
-    do
-        fd = Calls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        throw LoadError(path, 0, opening + SystemErrorText(errno));
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = Calls().read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int err = errno;
-            Calls().close(fd);
-            throw LoadError(path, 0, reading + SystemErrorText(err));
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    // Everything is read: a failed close of a file only read loses nothing.
-    Calls().close(fd);
-#endif
-    return content;
-}
-
-SaveError::SaveError(std::string file_, const std::string& reason)
-    : std::runtime_error(ShownPath(file_) + ": non si può salvare: " + reason), file(std::move(file_))
-{
-}
 
 std::string FormatMatchHistory(const MatchHistory& history)
 {

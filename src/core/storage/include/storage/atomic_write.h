@@ -1,17 +1,11 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace velbrano {
+#include "storage/save_error.h"
 
-// A save that failed; the old file is left as it was.
-class SaveError : public std::runtime_error {
-public:
-    SaveError(std::string file, const std::string& reason);
-    std::string file;
-};
+namespace velbrano {
 
 // Writes a temporary file in the same folder, flushes it to disk and renames it over path,
 // so the file is always either the old one whole or the new one whole. beforeRename, when

@@ -1,27 +1,13 @@
 #pragma once
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/match_history.h"
 #include "opponent/opponent_model.h"
-#include "storage/atomic_write.h"
+#include "storage/load_error.h"
+#include "storage/save_error.h"
 
 namespace velbrano {
-
-// A saved file that cannot be read: names the file, the line (0 when the whole file is
-// concerned, e.g. it does not exist) and what was expected there.
-class LoadError : public std::runtime_error {
-public:
-    LoadError(std::string file, int line, const std::string& problem);
-    std::string file;
-    int line;
-    std::string problem; // the message without the file and the line
-};
-
-// The bytes of a whole file. When it cannot be opened or read, throws LoadError with no line:
-// "non si può aprire" or "non si può leggere", then purpose (" per copiarlo"), then the reason.
-std::string ReadWholeFile(const std::string& path, std::string_view purpose = {});
 
 // The exact bytes of the two files: one value a line, CR LF after each.
 std::string FormatMatchHistory(const MatchHistory& history);

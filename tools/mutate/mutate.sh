@@ -335,7 +335,7 @@ verdict() {
 # "untested" for the game's own code, which no Windows test program holds.
 windows_stages() {
     local copy=$1 file=$2 program status changed=0
-    if [[ $file == src/qt/* || $file == src/app/main.cpp ]]; then
+    if [[ $file == src/qt/* || $file == src/program/* ]]; then
         echo "untested -"
         return
     fi
@@ -459,7 +459,6 @@ killedBy() {
     awk -F "$US" '
         function library(f) {
             if (f ~ /^src\/core\//) { split(f, p, "/"); return p[3] }
-            if (f == "src/app/main.cpp") return "program"
             split(f, p, "/"); return p[2]
         }
         {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/answer.h"
+
 namespace velbrano {
 
 namespace {
@@ -105,6 +107,26 @@ std::string HelpText()
 std::string VersionText()
 {
     return "Velbrano " VELBRANO_VERSION "\n";
+}
+
+int AnswerCommandLine(int argc, char* argv[])
+{
+    const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+    const CommandLine line = ParseCommandLine(args);
+    switch (line.action) {
+    case CommandLine::Action::Play:
+        return -1;
+    case CommandLine::Action::Help:
+        Answer(HelpText(), AnswerKind::Text);
+        return 0;
+    case CommandLine::Action::Version:
+        Answer(VersionText(), AnswerKind::Text);
+        return 0;
+    case CommandLine::Action::Error:
+        Answer("velbrano: " + line.error + "\n", AnswerKind::Error);
+        return 2;
+    }
+    return -1;
 }
 
 } // namespace velbrano

@@ -1,5 +1,7 @@
 #include "qt/design_fonts.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -30,6 +32,12 @@ QStringList RegisterDesignFonts(const QString& folder)
             failed << QDir::toNativeSeparators(path);
     }
     return failed;
+}
+
+void LoadDesignFonts()
+{
+    for (const QString& path : RegisterDesignFonts(DesignFontsFolder()))
+        std::fprintf(stderr, "velbrano: attenzione: %s: il carattere non si carica\n", path.toUtf8().constData());
 }
 
 } // namespace velbrano

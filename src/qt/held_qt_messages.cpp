@@ -1,6 +1,9 @@
 #include "qt/held_qt_messages.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "qt/leave.h"
 
 namespace velbrano {
 
@@ -27,7 +30,34 @@ void HoldWhileAsking(QtMsgType type, const QMessageLogContext& context, const QS
     heldWhileAsking.hold(type, context, text);
 }
 
+HeldQtMessages heldWhileStarting;
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        heldWhileStarting.hold(type, context, text);
+        return;
+    }
+    const bool noneNamed = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    std::fputs(noneNamed ? "velbrano: nessuno schermo: il gioco si apre solo in un desktop grafico "
+                           "(né DISPLAY né WAYLAND_DISPLAY sono impostate)\n"
+                         : "velbrano: lo schermo non si apre: il gioco si apre solo in un desktop "
+                           "grafico raggiungibile\n",
+               stderr);
+    Leave(1);
+}
+
 } // namespace
+
+QtMessageHandler HoldStartUpMessages() { return qInstallMessageHandler(HoldWhileStarting); }
+
+void PassOnStartUpMessages(QtMessageHandler previous)
+{
+    qInstallMessageHandler(previous);
+    heldWhileStarting.passOn();
+}
 
 bool AskHoldingQtMessages(const std::function<bool()>& question)
 {

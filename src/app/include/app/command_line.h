@@ -23,4 +23,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 std::string HelpText();
 std::string VersionText();
 
+// --help and --version answered, before any window system is touched, and an argument that
+// neither the game nor Qt knows refused (status 2). Returns the status to end with, or -1 to go
+// on and play.
+int AnswerCommandLine(int argc, char* argv[]);
+
 } // namespace velbrano

@@ -14,4 +14,8 @@ QString DesignFontsFolder();
 // serif face. Returns the files that did not load.
 QStringList RegisterDesignFonts(const QString& folder);
 
+// Registers them from DesignFontsFolder(), with a warning on standard error for each that does
+// not load: it only leaves Qt's nearest face, so it is worth a warning, no more.
+void LoadDesignFonts();
+
 } // namespace velbrano

@@ -26,6 +26,13 @@ private:
     std::vector<Message> m_messages;
 };
 
+// Qt ends the program with abort() when it cannot open any window system, after lines of its
+// own that do not say what to do. While the application is being made, Qt's messages are held
+// back: a fatal one is replaced by one line of ours and status 1, the others are passed on.
+// Returns the message handler in place before, which PassOnStartUpMessages puts back.
+QtMessageHandler HoldStartUpMessages();
+void PassOnStartUpMessages(QtMessageHandler previous);
+
 // Asks the question with Qt's messages held back: they are passed on, as Qt wrote them, only
 // when the answer is yes. The message handler in place before is in place again after.
 bool AskHoldingQtMessages(const std::function<bool()>& question);

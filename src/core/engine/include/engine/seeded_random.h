@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <random>
 
 #include "engine/ports.h"
@@ -14,5 +15,8 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+// A seed from the system clock, so that every run draws a different sequence.
+std::uint32_t SeedFromClock();
 
 } // namespace velbrano

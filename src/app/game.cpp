@@ -46,8 +46,9 @@ void Game::StartMatch()
 
     const WindowElements& w = m_elements;
     hide(w.ImgVelbrano);
-    for (int k = 38; k <= 41; ++k)
-        hide(w.lblScritteVarie.portrait(k));
+    const auto& portrait = w.lblScritteVarie.portrait;
+    for (int k = portrait.first(); k <= portrait.last(); ++k)
+        hide(portrait(k));
     m_state.lblPuntiPc = "0";
     hide(w.lblPuntiPc);
     m_state.lblPuntiH = "0";
@@ -95,7 +96,7 @@ void Game::ClickSymbol(int index)
         hide(w.ShpTempo(k));
     hide(w.lblGo);
     setTimer(TimerId::Tempo, false);
-    m_state.lblTempo = "4";
+    m_state.lblTempo = kCountdownStart;
 
     if (IsTen(m_state.lblPuntiH)) {
         m_state.lblVittoria = "H";
@@ -170,7 +171,7 @@ void Game::timeout()
     setBack(w.lblPuntiPc, colors::LightRed);
     setBack(w.lblPuntiH, colors::LightYellow);
     showPoints();
-    m_state.lblTempo = "4";
+    m_state.lblTempo = kCountdownStart;
     if (!IsTen(m_state.lblPuntiPc)) {
         playSound(cue::Sveglia);
         setText(w.lblGo, ClockPick(2) == 1 ? "Troppo tardi!" : "Tempo scaduto!");
@@ -378,8 +379,7 @@ void Game::ShowStateInScene()
         showCell(w.lblIniziali(k), lblIniziali(k));
         setText(w.lblProvv(k), lblProvv(k));
     }
-    // The panel shows the three groups that follow a first sub-state: V1, P1 and S1.
-    for (int g : {1, 4, 7}) {
+    for (const int g : kPanelGroups) {
         showCell(w.lblGruppo(g), lblGruppo(g));
         for (int n = 3 * (g - 1) + 1; n <= 3 * g; ++n)
             showCell(w.lblStato(n), lblStato(n));

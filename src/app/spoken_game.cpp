@@ -138,7 +138,7 @@ std::string Game::Spoken() const
     if (s.TmrTempo.enabled) {
         const std::string word = CountdownWord(s.lblTempo);
         // The first throw of a match opens with its title.
-        if (s.lblTempo == "4" && m_scene.isShown(w.lblScritteVarie.matchTitle.position()))
+        if (s.lblTempo == kCountdownStart && m_scene.isShown(w.lblScritteVarie.matchTitle.position()))
             return m_scene[w.lblScritteVarie.matchTitle].text + ". " + word;
         return word;
     }

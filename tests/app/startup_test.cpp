@@ -281,7 +281,7 @@ TEST_F(GameTest, EveryShownFieldReachesItsElement)
         EXPECT_EQ(scene()[w().lblStato(k)].text, "s" + std::to_string(k));
         EXPECT_EQ(scene()[w().lblStato(k)].back, static_cast<Color>(k));
     }
-    for (int g : {1, 4, 7})
+    for (const int g : kPanelGroups)
         EXPECT_EQ(scene()[w().lblGruppo(g)].back, 0x0100u * static_cast<Color>(g));
     for (int k = 1; k <= 20; ++k) {
         EXPECT_EQ(scene()[w().ShpVittorie(k)].visible, k % 2 == 0);

@@ -266,7 +266,7 @@ TEST_F(ThrowTest, EveryResolvedThrowResetsTheCountdown)
         for (int t = 0; t < ticks; ++t)
             fire(TimerId::Tempo);
         throwMoves(1, "1");
-        EXPECT_EQ(state().lblTempo, "4") << ticks;
+        EXPECT_EQ(state().lblTempo, kCountdownStart) << ticks;
         for (int k = 1; k <= 3; ++k)
             EXPECT_FALSE(shown(w().ShpTempo(k)));
         EXPECT_FALSE(shown(w().lblGo));
@@ -310,7 +310,7 @@ TEST_F(ThrowTest, AThrowLeftAloneRunsOutAndResumes)
     random.pick(2, 2);
     fire(TimerId::Tempo);
     EXPECT_EQ(state().GiocaH, "No");
-    EXPECT_EQ(state().lblTempo, "4");
+    EXPECT_EQ(state().lblTempo, kCountdownStart);
     EXPECT_TRUE(shown(w().ImgTempo));
     EXPECT_EQ(state().lblPuntiPc, "1");
     EXPECT_EQ(scene()[w().lblPuntiPc].back, colors::LightRed);

@@ -55,14 +55,14 @@ TEST(WindowsDataFolder, TheSevenCandidatesAreProbedInOrderAndTheLastFoundWins)
         {"Program Files and Programmi", {{p, "Partite.txt"}, {pi, "Partite.txt"}}, "C:\\Programmi\\"},
         {"both x86 spellings", {{x86, "Partite.txt"}, {x86Tight, "Partite.txt"}},
          "C:\\ProgramFiles(x86)\\"},
-        {"none", {}, "C:\\Programmi"},
-        {"stored in capitals", {{p, "PARTITE.TXT"}}, "C:\\Programmi"},
+        {"none", {}, kWindowsInitialBase},
+        {"stored in capitals", {{p, "PARTITE.TXT"}}, kWindowsInitialBase},
         {"capitals beside a good one", {{p, "Partite.txt"}, {pi, "partite.txt"}}, "C:\\Program Files\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLookup lookup(c.files);
-        EXPECT_EQ(LocateDataFolder(WindowsCandidates(), lookup, "C:\\Programmi"), c.base);
+        EXPECT_EQ(LocateDataFolder(WindowsCandidates(), lookup, kWindowsInitialBase), c.base);
         EXPECT_EQ(lookup.m_asked.size(), 7u); // every probe runs, even after a success
     }
 }
@@ -109,7 +109,7 @@ TEST(WindowsDataFolder, AfterTheSevenTheProgramsFolderThenThePlayersAreProbedAnd
         std::string base;
     };
     const Case cases[] = {
-        {"none", {}, "C:\\Programmi"},
+        {"none", {}, kWindowsInitialBase},
         {"installed for all users", {{p, "Partite.txt"}}, "C:\\Program Files\\"},
         {"installed only for the player, or unzipped", {{own, "Partite.txt"}}, "C:\\Users\\Ada\\AppData\\Local\\Programs\\"},
         {"the program's folder after the seven", {{pi, "Partite.txt"}, {own, "Partite.txt"}},
@@ -160,10 +160,10 @@ TEST(WindowsDataFolder, OnTheCDriveTheLastCandidateHoldingPartiteTxtWins)
         {"Program Files and Programmi", {{p, "Partite.txt"}, {pi, "Partite.txt"}}, pi},
         {"both x86 spellings", {{x86, "Partite.txt"}, {x86Tight, "Partite.txt"}}, x86Tight},
         {"all seven", all, pi},
-        {"none", {}, "C:\\Programmi"},
-        {"stored in capitals", {{p, "PARTITE.TXT"}}, "C:\\Programmi"},
+        {"none", {}, kWindowsInitialBase},
+        {"stored in capitals", {{p, "PARTITE.TXT"}}, kWindowsInitialBase},
         {"capitals beside a good one", {{p, "Partite.txt"}, {pi, "partite.txt"}}, p},
-        {"a folder of that name", {{p, "Partite.txt/"}}, "C:\\Programmi"},
+        {"a folder of that name", {{p, "Partite.txt/"}}, kWindowsInitialBase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,9 +179,9 @@ TEST(WindowsDataFolder, OnTheCDriveTheLastCandidateHoldingPartiteTxtWins)
                 WriteBytes(folder / stored, FormatMatchHistory(MatchHistory()));
         }
         DiskFileLookup disk;
-        const std::string found = LocateDataFolder(WindowsCandidates(), disk, "C:\\Programmi");
+        const std::string found = LocateDataFolder(WindowsCandidates(), disk, kWindowsInitialBase);
         EXPECT_EQ(found, c.base);
-        if (found != "C:\\Programmi") {
+        if (found != kWindowsInitialBase) {
             // The base ends in a separator, so the paths hold two in a row: the same file.
             MatchHistory h;
             LoadMatchHistory(found, h);

@@ -1,5 +1,6 @@
 #include "window/design_scene.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -270,16 +271,19 @@ void addTestPanel(SceneBuilder& b)
     for (int k = 1; k <= 3; ++k)
         w.lblIniziali.set(k, b.addToPanel(label("lblIniziali", k, {columns[k - 1], 630, 855, 225}).text("2").font(arial(9.75f, true))));
     struct Group {
-        int marker;
         const char* letter;
         float top;
     };
-    for (const Group g : {Group{1, "V", 1050}, Group{4, "P", 1470}, Group{7, "S", 1890}}) {
-        w.lblGruppo.set(g.marker, b.addToPanel(label("lblGruppo", g.marker, {3045, g.top, 225, 225})
-                                                   .text(g.letter).font(sansSerif(9.75f, true))));
+    const Group groups[] = {{"V", 1050}, {"P", 1470}, {"S", 1890}};
+    static_assert(std::size(groups) == kPanelGroups.size());
+    for (std::size_t i = 0; i < kPanelGroups.size(); ++i) {
+        const int marker = kPanelGroups[i];
+        const Group& g = groups[i];
+        w.lblGruppo.set(marker, b.addToPanel(label("lblGruppo", marker, {3045, g.top, 225, 225})
+                                                 .text(g.letter).font(sansSerif(9.75f, true))));
         // Group 1 holds counters 1..3, group 4 counters 10..12, group 7 counters 19..21.
         for (int r = 1; r <= 3; ++r) {
-            const int n = 3 * (g.marker - 1) + r;
+            const int n = 3 * (marker - 1) + r;
             w.lblStato.set(n, b.addToPanel(label("lblStato", n, {columns[r - 1], g.top, 855, 225}).text("2").font(arial(9.75f, true))));
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/match_state.h"
 #include "engine/ports.h"
 #include "opponent/opponent_model.h"
+#include "storage/data_folder.h"
 #include "window/scene.h"
 #include "window/window_elements.h"
 #include "window/window_events.h"
@@ -98,7 +99,7 @@ private:
     // The base folder that holds Velbrano/ (the design's "lblDir"). Its first value is the design's
     // default, "Program Files" in Italian Windows; StartUp replaces it with the folder found, on
     // every system, before anything reads it.
-    std::string m_lblDir = "C:\\Programmi";
+    std::string m_lblDir = kWindowsInitialBase;
 };
 
 } // namespace velbrano

@@ -5,6 +5,9 @@
 
 namespace velbrano {
 
+// The countdown of a throw that has not ticked yet: each tick takes one, and at "0" it ran out.
+inline const std::string kCountdownStart = "4";
+
 // One of the three cycle timers: its interval and whether it runs.
 struct CycleTimer {
     int intervalMs = 0;
@@ -27,7 +30,7 @@ struct MatchState {
     std::string lblPuntiH = "9";        // the human's points; never used as is: a match starts at "0"
     std::string lblPuntiPc = "0";       // the computer's points
     std::string lblVittoria = "H";      // "H" or "Pc", winner of the match just ended
-    std::string lblTempo = "4";         // countdown of the open throw
+    std::string lblTempo = kCountdownStart; // countdown of the open throw
     CycleTimer TmrGioca{1500, false};   // the pause after a resolved throw, then the next opens
     CycleTimer TmrTempo{1000, false};   // the countdown's tick while a throw is open
     CycleTimer TmrRiprendi{1200, false}; // the pause after a throw ran out ("resume")

@@ -1,7 +1,13 @@
 #pragma once
+#include <array>
+
 #include "window/scene.h"
 
 namespace velbrano {
+
+// The groups of lblStato the test panel shows, by their markers lblGruppo(1), (4) and (7): the
+// three that follow a first sub-state, V1, P1 and S1, each with its counters 3g-2..3g.
+inline constexpr std::array<int, 3> kPanelGroups = {1, 4, 7};
 
 // Handles on the elements of the main window, set as the design scene is built. Members carry
 // the design's names (docs/glossary.md); the captions lblScritteVarie(31..50) are named by what
@@ -49,8 +55,8 @@ struct WindowElements {
     ElementId lblGiocoHVecchio, lblGiocoH, lblPrevista;
     ElementId lblEsitoVecchio, lblEsito, lblSceltaFinale;
     ElementArray<1, 3> lblIniziali, lblProvv;
-    ElementArray<1, 9> lblGruppo;  // 1, 4 and 7: the markers of the groups shown
-    ElementArray<1, 27> lblStato;  // 1-3, 10-12 and 19-21
+    ElementArray<1, 9> lblGruppo;  // kPanelGroups: the markers of the groups shown
+    ElementArray<1, 27> lblStato;  // their counters: 1-3, 10-12 and 19-21
     ElementId lblNCas, lblTotaleStato;
 };
 

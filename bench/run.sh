@@ -10,7 +10,7 @@ case ${1:-} in
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-velbrano_install_missing libbenchmark-dev libgtest-dev libx11-dev libxdamage-dev
+velbrano_install_missing "${velbrano_bench_packages[@]}"
 
 build="$root/build-bench"
 (cd "$root" && cmake --preset bench && cmake --build --preset bench -j "$(nproc)")

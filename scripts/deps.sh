@@ -5,6 +5,10 @@
 # output is kept in a log and shown only when something fails.
 set -euo pipefail
 
+# What the benchmarks need beyond the build: Google Benchmark; GoogleTest, through which the
+# test support's strict fakes report; Xlib with XDamage for first_frame.
+velbrano_bench_packages=(libbenchmark-dev libgtest-dev libx11-dev libxdamage-dev)
+
 velbrano_install_missing() {
     local wanted=(
         cmake ninja-build g++ pkg-config

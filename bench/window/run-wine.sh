@@ -17,12 +17,13 @@ runs=15
 [ "${1:-}" = "--runs" ] && runs=$2
 
 source "$root/scripts/deps.sh"
+source "$root/scripts/windows-env.sh"
 velbrano_install_missing xvfb xdotool pulseaudio pulseaudio-utils libxdamage-dev wine wine64
 
 "$root/scripts/package-windows.sh" >/dev/null
 build="$root/build-windows-game"
-cmake -S "$root" -B "$build" -DVELBRANO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target bare_window >/dev/null
+(cd "$root" && cmake --preset windows -DVELBRANO_BUILD_BENCH=ON >/dev/null &&
+    cmake --build --preset windows --target bare_window >/dev/null)
 
 work=$(mktemp -d)
 source "$root/scripts/private_session.sh"
@@ -30,7 +31,7 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 start_private_session bench || exit 1
 gcc -O2 "$here/first_frame.c" -o "$work/first_frame" -lX11 -lXdamage
 
-export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+export WINEPREFIX="$work/wine" "${velbrano_wine_settings[@]}"
 wineboot -i >/dev/null 2>&1
 folder="$WINEPREFIX/drive_c/Program Files/Velbrano"
 mkdir -p "$folder"

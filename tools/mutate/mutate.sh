@@ -242,7 +242,7 @@ windows_baseline() {
         -DCMAKE_BUILD_TYPE=Release -DVELBRANO_ASSERTIONS="$assertions" -DVELBRANO_CORE_ONLY=ON -DVELBRANO_BUILD_TESTS=ON \
         -DGTest_DIR="$windowsGTest" >"$copy/configure-windows.log" 2>&1 &&
         ninja -C "$copy/build-windows" -j 1 "${windowsPrograms[@]}" >"$copy/build-windows.log" 2>&1 || return 1
-    WINEPREFIX="$copy/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$copy/wine-prefix" "$copy/tree/cmake/wine-run.sh" wineboot -i >/dev/null 2>&1
     WINEPREFIX="$copy/wine-prefix" wineserver -p
     # Each program's limit: three times what it took unmutated, and no less than --timeout's.
     local started

@@ -8,7 +8,7 @@
 # are applied before building. Each stage's marker records the patches it was built with, so
 # a changed patch set takes its old patches out, puts the new ones in and rebuilds only what
 # they touch.
-#   VELBRANO_QT_WINDOWS  where to install (default ~/.cache/velbrano/qt-6.4.2-mingw)
+#   VELBRANO_QT_WINDOWS  where to install (its default is set in scripts/windows-env.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"

@@ -14,7 +14,7 @@ velbrano_install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ns
 "$root/scripts/build-qt-windows.sh"
 
 build="$root/build-windows-game"
-(cd "$root" && cmake --preset windows -DCMAKE_PREFIX_PATH="$VELBRANO_QT_WINDOWS" >/dev/null)
+(cd "$root" && cmake --preset windows >/dev/null)
 (cd "$root" && cmake --build --preset windows -j "$(nproc)")
 rm -rf "$build/stage"
 stage="$build/stage/Velbrano"

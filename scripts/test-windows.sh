@@ -33,18 +33,19 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$build/googletest-build" >/dev/null
 fi
 
-cmake -S "$root" --preset windows-core
-cmake --build "$build" -j "$(nproc)"
-
-# A prefix made before the tests start, so that parallel tests do not race to make it.
+# A prefix made before the build, which runs a program through it, and before
+# the tests, so that parallel tests do not race to make it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
 fi
 
-cd "$build"
+cd "$root"
+cmake --preset windows-core
+cmake --build --preset windows-core -j "$(nproc)"
+
 status=0
-ctest --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
+ctest --preset windows-core -j "$(nproc)" || status=$?
 
 # One line for all the programs, from their own summaries.
 log="$build/Testing/Temporary/LastTest.log"
@@ -62,7 +63,7 @@ echo "== Windows: the game, its installer, a match under Wine"
 "$root/scripts/package-windows.sh"
 setup=$(ls -t "$root"/dist/Velbrano-*-setup.exe | head -n 1)
 "$root/tests/e2e/play_windows_installed.sh" "$setup" "$root/tests/app/program/references" \
-    "$build/screens" || status=$?
+    "$build/screens" "$build/design_places.sh" || status=$?
 portable=$(ls -t "$root"/dist/Velbrano-*-portable.zip | head -n 1)
-"$root/tests/e2e/play_windows_scopes.sh" "$setup" "$portable" "$build/screens" || status=$?
+"$root/tests/e2e/play_windows_scopes.sh" "$setup" "$portable" "$build/screens" "$build/design_places.sh" || status=$?
 exit "$status"

@@ -12,6 +12,7 @@
 # with status 1. Every "Esc" must end the program with status 0.
 #
 #   play_windows_installed.sh <setup.exe> <folder of reference screens> <folder for screenshots>
+#                             <design_places.sh of the build>
 #
 # Wine run as root ignores every file permission, so the player is the unprivileged user
 # nobody, with a home and a Wine prefix of its own; the installed folder is then handed to
@@ -21,41 +22,24 @@ set -euo pipefail
 setup=$(realpath "$1")
 references=$(realpath "$2")
 shots=$(mkdir -p "$3" && realpath "$3")
+places=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool import compare wine setpriv python3 pactl parecord sox; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
+source "$here/lib.sh"
+# Installed by scripts/test-windows.sh: a missing tool fails.
+missing_status=1 needs_tools Xvfb xdotool import compare wine setpriv python3 pactl parecord sox
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || { echo "missing python3-numpy"; exit 1; }
 
 work=$(mktemp -d)
 chmod 755 "$work"
 source "$here/../../scripts/private_session.sh"
-# The player's wineserver is stopped too, so that the folder can go.
-fail() { echo "FAIL: $*" >&2; as_player wineserver -k 2>/dev/null || true; exit 1; }
-step() { echo "-- $*"; }
+source "$here/windows_player.sh" "$places"
 start_private_session winplay || fail "no display or sound server of our own"
 
 # --- the player and a fresh Wine prefix ------------------------------------------------------
-player=$(id -u nobody)
-group=$(id -g nobody)
-home="$work/home"
-mkdir -p "$home"
-cp "$setup" "$home/setup.exe"
-chown -R "$player:$group" "$home"
-prefix="$home/wine"
-drive_c="$prefix/drive_c"
-# The sound server is reached through a socket of its own that the player may use.
-pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$work/pulse" >/dev/null
-chmod 777 "$work/pulse"
-as_player() {
-    setpriv --reuid="$player" --regid="$group" --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$home" USER=nobody WINEPREFIX="$prefix" DISPLAY="$DISPLAY" \
-        PULSE_SERVER="unix:$work/pulse" PULSE_CLIENTCONFIG="$work/client.conf" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 "$@"
-}
 step "a fresh Wine prefix"
-as_player wineboot -i >/dev/null 2>&1 || fail "wineboot"
-# Wine's own dialogs would otherwise sit above the game.
-as_player wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+make_windows_player || fail "no Wine prefix for the player"
+cp "$setup" "$home/setup.exe"
+chown "$player:$group" "$home/setup.exe"
 # Sound through Wine's PulseAudio driver alone, to the server above: with Wine's other drivers
 # left to try, a game that never reached it would play, if at all, somewhere nobody records.
 as_player wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d pulse /f >/dev/null 2>&1 \
@@ -87,29 +71,13 @@ chmod -R go-w,a+rX "$installed"
 (cd "$installed" && find . -type f -exec sha256sum {} + | sort) >"$work/installed.sums"
 
 # --- the game -------------------------------------------------------------------------------
-saved="$drive_c/users/nobody/AppData/Roaming/Velbrano"
+saved="$appdata/$data_folder"
 # first_screen NAME REFERENCE: the screen now against a Linux reference screen.
 first_screen() {
     python3 "$here/compare_screens.py" "$references/$2" "$shots/$1.png" "$shots/$1.difference.png" \
+        "${design_screen[@]}" "${start_button_area[@]}" \
         || fail "$1: the first screen differs from the Linux reference $2 (changed cells in magenta: $shots/$1.difference.png)"
 }
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'; }
-file_differs() { [ "$(cat "$1")" != "$2" ]; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-click() { xdotool mousemove "$1" "$2" click 1; }
-
-# Design places at 15 twips a pixel, as in the Linux end-to-end test.
-start_button=(749 522)   # cmdIniziaPartita
-left_circle=(704 522)    # ShpTempo(3): shown while a throw is open (light red)
-right_circle=(795 522)   # ShpTempo(1): goes with the countdown's first tick
-scissors=(609 623)       # lblClicca(1)
-esc=(966 134)            # lblEsc
-alarm_clock=(700 390)    # inside ImgTempo, clear of the match title
-human_move=(700 450)     # inside ImgH, below ImgTempo
-light_red=FFC0C0
-play_box=C29272          # the brown of the play box, where nothing covers it
-
 # --- the scaled screens ---------------------------------------------------------------------
 # Before any match is saved, so that each first screen is the reference's.
 # scaled PERCENT LOGPIXELS WIDTHxHEIGHT REFERENCE: the game on a screen of that size at that
@@ -126,12 +94,12 @@ scaled() {
     kill "$xvfb"
     start_private_display "$size" || fail "no display of $size"
     # A design place on this screen: the layout fills it, whatever the scale.
-    at() { echo $(($1 * width / 1024)) $(($2 * height / 768)); }
+    at() { echo $(($1 * width / design_screen[0])) $(($2 * height / design_screen[1])); }
     as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-$percent.txt" &
     game=$!
     pids+=($game)
-    wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the window did not open"; }
-    wait_for 20 test -f "$saved/Partite.txt" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
+    wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the window did not open"; }
+    wait_for 20 test -f "$saved/$history_file" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
     # The first frame, and Wine's first paint of the portrait and the banner behind it.
     sleep 3
     import -window root "$shots/$name.png"
@@ -163,12 +131,12 @@ pids+=($recording)
 as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr.txt" &
 game=$!
 pids+=($game)
-wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
+wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
 # The first frame, and Wine's first paint of the portrait and the banner behind it.
 sleep 3
 import -window root "$shots/windows-startup.png"
-history_before=$(cat "$saved/Partite.txt")
-model_before=$(cat "$saved/MemoriaVelbrano.txt")
+history_before=$(cat "$saved/$history_file")
+model_before=$(cat "$saved/$model_file")
 
 step "its first screen against the Linux reference"
 first_screen windows-startup startup.png
@@ -180,21 +148,13 @@ step "a match played by clicks: the first throw left to run out, then scissors a
 click "${start_button[@]}"
 wait_for 10 pixel_is "${alarm_clock[@]}" "$play_box" || fail "the match did not start"
 wait_for 10 pixel_is_not "${alarm_clock[@]}" "$play_box" || fail "the first throw did not run out"
+before_click() {
+    wait_for 5 pixel_is_not "${right_circle[@]}" "$light_red" || { echo "the countdown did not tick" >&2; return 1; }
+    sleep 0.3
+}
 clicks=0
-deadline=$((SECONDS + 300))
-until file_differs "$saved/Partite.txt" "$history_before"; do
-    [ $SECONDS -lt $deadline ] || fail "the match did not end"
-    kill -0 "$game" 2>/dev/null || { cat "$work/stderr.txt" >&2; fail "the program ended during the match"; }
-    if pixel_is "${left_circle[@]}" "$light_red"; then
-        wait_for 5 pixel_is_not "${right_circle[@]}" "$light_red" || fail "the countdown did not tick"
-        sleep 0.3
-        click "${scissors[@]}"
-        clicks=$((clicks + 1))
-        wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "the click was not taken"
-    fi
-    sleep 0.1
-done
-wait_for 10 file_differs "$saved/MemoriaVelbrano.txt" "$model_before" || fail "the model was not saved"
+play_scissors_until 300 file_differs "$saved/$history_file" "$history_before" || { cat "$work/stderr.txt" >&2; fail "the match was not played to its end"; }
+wait_for 10 file_differs "$saved/$model_file" "$model_before" || fail "the model was not saved"
 # Who the sound server knows while the game still runs, to tell a game that played into the
 # server silently from one connected to it not at all.
 pactl list clients >"$work/clients.txt"
@@ -208,7 +168,7 @@ wait_for 20 bash -c "! kill -0 $game" || fail "Esc did not end the program"
 status=0; wait "$game" || status=$?
 [ $status -eq 0 ] || { cat "$work/stderr.txt" >&2; fail "after Esc the program ended with status $status"; }
 
-"$here/check_saved_files.py" "$saved" "$clicks" any || fail "the saved files do not hold the match"
+saved_files_hold "$saved" "$clicks" any || fail "the saved files do not hold the match"
 kill "$recording" 2>/dev/null || true
 sleep 0.3
 if grep -v '^\s*$' "$work/stderr.txt" | grep -q .; then
@@ -236,12 +196,12 @@ expected+=OTTE
 
 # A throw open, its sounds playing: the moment "Esc" once crashed Wine's process (README).
 step "\"Esc\" in the middle of a throw: status 0, both saved files unchanged"
-cp "$saved/Partite.txt" "$work/Partite-before.txt"
-cp "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-before.txt"
+cp "$saved/$history_file" "$work/Partite-before.txt"
+cp "$saved/$model_file" "$work/MemoriaVelbrano-before.txt"
 as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-mid-throw.txt" &
 game=$!
 pids+=($game)
-wait_for 60 xdotool search --name '^Form1' || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: the window did not open"; }
+wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: the window did not open"; }
 sleep 2
 click "${start_button[@]}"
 wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "mid-throw: the match did not start"
@@ -252,8 +212,8 @@ click "${esc[@]}"
 wait_for 20 bash -c "! kill -0 $game" || fail "mid-throw: Esc did not end the program"
 status=0; wait "$game" || status=$?
 [ $status -eq 0 ] || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: after Esc the program ended with status $status"; }
-cmp -s "$saved/Partite.txt" "$work/Partite-before.txt" || fail "Esc mid-throw changed Partite.txt"
-cmp -s "$saved/MemoriaVelbrano.txt" "$work/MemoriaVelbrano-before.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
+cmp -s "$saved/$history_file" "$work/Partite-before.txt" || fail "Esc mid-throw changed Partite.txt"
+cmp -s "$saved/$model_file" "$work/MemoriaVelbrano-before.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
 echo "Esc mid-throw: status 0, both files unchanged"
 
 (cd "$installed" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed.sums" \
@@ -262,7 +222,7 @@ echo "the installed folder is as installed"
 # The same program in a folder without Partite.txt, for the last step.
 bare="$drive_c/users/nobody/Velbrano senza dati"
 as_player cp -r "$installed" "$bare"
-rm "$bare/Partite.txt"
+rm "$bare/$history_file"
 
 # --- uninstall --------------------------------------------------------------------------------
 step "the uninstaller, silently"
@@ -273,7 +233,7 @@ as_player wineserver -w
 [ ! -e "$installed" ] || { find "$installed" >&2; fail "the uninstaller left C:\\Program Files\\Velbrano"; }
 [ ! -e "$menu_entry" ] || fail "the uninstaller left the Start-menu entry"
 as_player wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry"
-[ -f "$saved/Partite.txt" ] && [ -f "$saved/MemoriaVelbrano.txt" ] || fail "the uninstaller took the player's folder"
+[ -f "$saved/$history_file" ] && [ -f "$saved/$model_file" ] || fail "the uninstaller took the player's folder"
 echo "uninstalled; the player's folder %APPDATA%\\Velbrano stays"
 
 # --- no folder holds Partite.txt -----------------------------------------------------------------
@@ -288,7 +248,7 @@ pids+=($game)
 wait_for 60 xdotool search --name '^Velbrano$' || { cat "$work/stderr-no-folder.txt" >&2; fail "no folder: no error message"; }
 sleep 1
 import -window root "$shots/windows-no-data-folder.png"
-xdotool search --name '^Form1' >/dev/null && fail "no folder: the game's window opened"
+xdotool search --name "^$window_title" >/dev/null && fail "no folder: the game's window opened"
 grep -qF 'C:\Programmi\Velbrano\Partite.txt' "$work/stderr-no-folder.txt" \
     || fail "no folder: the error does not name C:\\Programmi\\Velbrano\\Partite.txt: $(cat "$work/stderr-no-folder.txt")"
 window=$(xdotool search --name '^Velbrano$' | head -n 1)
@@ -297,7 +257,7 @@ click $((X + WIDTH / 2)) $((Y + HEIGHT - 21)) # its OK button, centred at the bo
 wait_for 20 bash -c "! kill -0 $game" || fail "no folder: the program did not end when its message was closed"
 status=0; wait "$game" || status=$?
 [ $status -eq 1 ] || fail "no folder: the program ended with status $status"
-xdotool search --name '^Form1' >/dev/null && fail "no folder: the game's window opened"
+xdotool search --name "^$window_title" >/dev/null && fail "no folder: the game's window opened"
 [ ! -e "$drive_c/Programmi" ] && [ ! -e "$saved" ] || fail "no folder: the program made a data folder"
 # Said in the ANSI code page of Wine's prefix, 1252.
 said=$(tr -d '\r' <"$work/stderr-no-folder.txt" | iconv -f WINDOWS-1252 -t UTF-8 | grep -F 'Partite.txt')

@@ -9,31 +9,29 @@
 # player's. Each installation is uninstalled from its own scope and leaves the player's folder.
 # Also --version, --help and a wrong argument, through a pipe, a console and a message box.
 #
-#   play_windows_scopes.sh <setup.exe> <portable.zip> <folder for screenshots>
+#   play_windows_scopes.sh <setup.exe> <portable.zip> <folder for screenshots> <design_places.sh of the build>
 set -euo pipefail
 
 setup=$(realpath "$1")
 portable=$(realpath "$2")
 shots=$(mkdir -p "$3" && realpath "$3")
+places=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool import wine setpriv python3 pactl script sha256sum; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
+source "$here/lib.sh"
+# Installed by scripts/test-windows.sh: a missing tool fails.
+missing_status=1 needs_tools Xvfb xdotool import wine setpriv python3 pactl script sha256sum
 
 work=$(mktemp -d)
 chmod 755 "$work"
 source "$here/../../scripts/private_session.sh"
-# The player's wineserver is stopped too, so that the folder can go.
-fail() { echo "FAIL: $*" >&2; as_player wineserver -k 2>/dev/null || true; exit 1; }
-step() { echo "-- $*"; }
+source "$here/windows_player.sh" "$places"
 start_private_session winscopes || fail "no display or sound server of our own"
-source "$here/windows_player.sh"
 
 step "a fresh Wine prefix for the player"
 make_windows_player || fail "no Wine prefix for the player"
 cp "$setup" "$home/setup.exe"
 chown "$player:$group" "$home/setup.exe"
-saved="$appdata/Velbrano"
+saved="$appdata/$data_folder"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velbrano'
 all_users_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velbrano.lnk"
 own_menu="$appdata/Microsoft/Windows/Start Menu/Programs/Velbrano.lnk"
@@ -49,12 +47,12 @@ no_key() { ! as_player wine reg query "$1\\$uninstall_key" >/dev/null 2>&1; }
 run_and_play() {
     local label=$1 exe=$2 matches=$3 game earlier=""
     shift 3
-    [ "$matches" -gt 1 ] && earlier=$(sed -n "2,$((4 * matches - 3))p" "$saved/Partite.txt")
+    [ "$matches" -gt 1 ] && earlier=$(sed -n "2,$((4 * matches - 3))p" "$saved/$history_file")
     as_player wine "$exe" 2>"$work/$label.stderr" &
     game=$!
     pids+=($game)
-    wait_for 60 xdotool search --name '^Form1' || { cat "$work/$label.stderr" >&2; fail "$label: the window did not open"; }
-    wait_for 20 test -f "$saved/Partite.txt" || fail "$label: no copy in the player's folder %APPDATA%\\Velbrano"
+    wait_for 60 xdotool search --name "^$window_title" || { cat "$work/$label.stderr" >&2; fail "$label: the window did not open"; }
+    wait_for 20 test -f "$saved/$history_file" || fail "$label: no copy in the player's folder %APPDATA%\\Velbrano"
     # The first frame, and Wine's first paint of the portrait and the banner behind it.
     sleep 2
     play_one_match "$saved" "$game" || fail "$label: $(cat "$work/$label.stderr")"
@@ -64,9 +62,9 @@ run_and_play() {
     local status=0; wait "$game" || status=$?
     [ $status -eq 0 ] || { cat "$work/$label.stderr" >&2; fail "$label: after Esc the program ended with status $status"; }
     local all=("$@" "$clicks")
-    python3 "$here/check_saved_files.py" "$saved" "$(IFS=+; echo "${all[*]}")" $(printf 'any %.0s' $(seq "$matches")) \
+    saved_files_hold "$saved" "$(IFS=+; echo "${all[*]}")" $(printf 'any %.0s' $(seq "$matches")) \
         || fail "$label: the player's folder does not hold the matches played"
-    [ "$matches" -eq 1 ] || [ "$earlier" = "$(sed -n "2,$((4 * matches - 3))p" "$saved/Partite.txt")" ] \
+    [ "$matches" -eq 1 ] || [ "$earlier" = "$(sed -n "2,$((4 * matches - 3))p" "$saved/$history_file")" ] \
         || fail "$label: the earlier matches changed"
     played+=("$clicks")
     echo "$label: match $matches played with $clicks clicks; the player's folder holds all $matches"
@@ -106,7 +104,7 @@ echo "they answer through a pipe, in a console and in a message box"
 # ------------------------------------------------------------------------------------------
 step "for all users: installed, played, played again as administrator"
 installed="$drive_c/Program Files/Velbrano"
-[ -f "$installed/velbrano.exe" ] && [ -f "$installed/Partite.txt" ] || fail "not installed in C:\\Program Files\\Velbrano"
+[ -f "$installed/velbrano.exe" ] && [ -f "$installed/$history_file" ] || fail "not installed in C:\\Program Files\\Velbrano"
 [ -f "$all_users_menu" ] || fail "no Start-menu entry for all users"
 has_key HKLM 'C:\Program Files\Velbrano' || fail "no uninstall entry for all users"
 no_key HKCU || fail "an uninstall entry for the player alone"
@@ -124,7 +122,7 @@ echo "the installed folder is as installed: one history, in the player's folder"
 as_player wine 'C:\Program Files\Velbrano\uninstall.exe' /S || fail "the uninstaller ended with status $?"
 as_player wineserver -w
 [ ! -e "$installed" ] && [ ! -e "$all_users_menu" ] && no_key HKLM || fail "the uninstaller for all users left something"
-[ -f "$saved/Partite.txt" ] || fail "the uninstaller took the player's folder"
+[ -f "$saved/$history_file" ] || fail "the uninstaller took the player's folder"
 mv "$saved" "$work/all-users-history"
 
 # ------------------------------------------------------------------------------------------
@@ -146,7 +144,7 @@ click $((X + 360)) $((Y + 312)) # "Chiudi"
 wait "$installer" || fail "the installer ended with status $?"
 installed="$localappdata/Programs/Velbrano"
 exe='C:\users\nobody\AppData\Local\Programs\Velbrano\velbrano.exe'
-[ -f "$installed/velbrano.exe" ] && [ -f "$installed/Partite.txt" ] || fail "not installed in %LOCALAPPDATA%\\Programs\\Velbrano"
+[ -f "$installed/velbrano.exe" ] && [ -f "$installed/$history_file" ] || fail "not installed in %LOCALAPPDATA%\\Programs\\Velbrano"
 [ ! -e "$drive_c/Program Files/Velbrano" ] || fail "installed in Program Files too"
 [ -f "$own_menu" ] && [ ! -e "$all_users_menu" ] || fail "the Start-menu entry is not the player's own"
 has_key HKCU 'AppData\Local\Programs\Velbrano' && no_key HKLM || fail "the uninstall entry is not the player's own"
@@ -158,7 +156,7 @@ sums "$installed" | cmp -s - "$work/installed.sums" || fail "the installed folde
 as_player wine 'C:\users\nobody\AppData\Local\Programs\Velbrano\uninstall.exe' /S || fail "the uninstaller ended with status $?"
 as_player wineserver -w
 [ ! -e "$installed" ] && [ ! -e "$own_menu" ] && no_key HKCU || fail "the uninstaller only for me left something"
-[ -f "$saved/Partite.txt" ] || fail "the uninstaller took the player's folder"
+[ -f "$saved/$history_file" ] || fail "the uninstaller took the player's folder"
 
 step "only for me, silently with /CURRENTUSER"
 as_player wine "$home/setup.exe" /S /CURRENTUSER || fail "the installer ended with status $?"

@@ -17,12 +17,14 @@
 #     --against DIR  with accessibility: the velbrano of another build (one made before a
 #                    change) started too, interleaved, with no accessibility bus
 #
-# Builds nothing: build first with
-#   cmake --preset bench && cmake --build --preset bench
+# Without a build folder, builds the benchmarks first through the preset "bench" (build-bench);
+# a build folder given is used as it is (bench/run.sh builds it before).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build="$here/../../build-bench"
+root=$(cd "$here/../.." && pwd)
+source "$root/scripts/deps.sh"
+build=
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
     build=$1
     shift
@@ -42,6 +44,11 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
+if [ -z "$build" ]; then
+    velbrano_install_missing libbenchmark-dev libx11-dev libxdamage-dev
+    build="$root/build-bench"
+    (cd "$root" && cmake --preset bench && cmake --build --preset bench -j "$(nproc)")
+fi
 build=$(cd "$build" && pwd)
 velbrano="$build/bin/velbrano"
 tools="$build/bench/window"
@@ -51,11 +58,13 @@ done
 wants() { [[ ",$only," == *",$1,"* ]]; }
 
 # --- what the machine needs, and a display and a sound server of our own -----------------
-source "$here/../../scripts/deps.sh"
 velbrano_install_missing xvfb xdotool pulseaudio pulseaudio-utils dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 work=$(mktemp -d)
-source "$here/../../scripts/private_session.sh"
+source "$root/scripts/private_session.sh"
+fail() { echo "$*" >&2; exit 1; }
+source "$root/tests/e2e/lib.sh"
+design_places "$build/design_places.sh"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 start_private_session bench || exit 1
@@ -134,9 +143,7 @@ compare() {
     ' "$before" "$after"
 }
 vmhwm() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
-click() { xdotool mousemove "$1" "$2" click 1; }
-start_button=(749 522)
-symbols=(609 749 889) # lblClicca(1..3), at y 623
+symbols=("${scissors[0]}" "${rock[0]}" "${paper[0]}") # in one row
 
 if wants idle || wants memory; then
     echo "== the bare window for reference"
@@ -153,11 +160,11 @@ if wants idle || wants memory; then
 
     echo "== the game: idle, a countdown, a match of clicks, a match of timeouts"
     h=$(fresh_home)
-    saved="$h/Velbrano"
+    saved="$h/$data_folder"
     XDG_DATA_HOME=$h HOME=$h "$velbrano" 2>"$work/game.err" &
     game=$!
     pids+=($game)
-    wait_for 20 xdotool search --name '^Form1$' || { echo "the game's window did not open" >&2; exit 1; }
+    wait_for 20 xdotool search --name "^$window_title\$" || { echo "the game's window did not open" >&2; exit 1; }
     sleep 3 # the start-up sound ends
 
     if wants idle; then
@@ -165,7 +172,7 @@ if wants idle || wants memory; then
         note "$(compare "$work/g0" "$work/g1" "$idle" "idle     game between matches,")"
     fi
 
-    history=$(cat "$saved/Partite.txt")
+    history=$(cat "$saved/$history_file")
     click "${start_button[@]}"
     threads $game >"$work/c0"; sleep 3.5; threads $game >"$work/c1"
     wants idle && note "$(compare "$work/c0" "$work/c1" 3.5 "idle     game, a throw's countdown,")"
@@ -173,9 +180,9 @@ if wants idle || wants memory; then
     # opening, symbols in turn, until the match ends and the history is rewritten.
     k=0
     deadline=$((SECONDS + 240))
-    while [ "$(cat "$saved/Partite.txt")" = "$history" ]; do
+    while [ "$(cat "$saved/$history_file")" = "$history" ]; do
         [ $SECONDS -lt $deadline ] || { echo "the match of clicks did not end" >&2; exit 1; }
-        click "${symbols[$((k % 3))]}" 623
+        click "${symbols[$((k % 3))]}" "${scissors[1]}"
         k=$((k + 1))
         sleep 0.7
     done
@@ -186,11 +193,11 @@ if wants idle || wants memory; then
         "$(echo "$game_hwm $bare_hwm" | awk '{ print ($1 - $2) / 1024 }')")"
 
     if wants idle; then
-        history=$(cat "$saved/Partite.txt")
+        history=$(cat "$saved/$history_file")
         click "${start_button[@]}"
         threads $game >"$work/t0"
         t0=$(date +%s.%N)
-        wait_for 120 bash -c "[ \"\$(cat '$saved/Partite.txt')\" != \"\$1\" ]" _ "$history" ||
+        wait_for 120 bash -c "[ \"\$(cat '$saved/$history_file')\" != \"\$1\" ]" _ "$history" ||
             { echo "the match of timeouts did not end" >&2; exit 1; }
         threads $game >"$work/t1"
         t1=$(date +%s.%N)
@@ -241,7 +248,7 @@ if wants accessibility; then
         "$velbrano" 2>>"$work/a11y.err" &
     reader_game=$!
     pids+=($reader_game)
-    wait_for 20 xdotool search --name '^Form1$' || { echo "the game's window did not open" >&2; exit 1; }
+    wait_for 20 xdotool search --name "^$window_title\$" || { echo "the game's window did not open" >&2; exit 1; }
     sleep 1
     DBUS_SESSION_BUS_ADDRESS=$bus /usr/bin/python3 - <<'PY' | while read -r line; do note "a11y     $line"; done
 import time

@@ -31,7 +31,8 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 start_private_session bench || exit 1
 gcc -O2 "$here/first_frame.c" -o "$work/first_frame" -lX11 -lXdamage
 
-export WINEPREFIX="$work/wine" "${velbrano_wine_settings[@]}"
+# shellcheck disable=SC2086
+export WINEPREFIX="$work/wine" $velbrano_wine_settings
 wineboot -i >/dev/null 2>&1
 folder="$WINEPREFIX/drive_c/Program Files/Velbrano"
 mkdir -p "$folder"

@@ -45,7 +45,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ -z "$build" ]; then
-    velbrano_install_missing libbenchmark-dev libx11-dev libxdamage-dev
+    velbrano_install_missing "${velbrano_bench_packages[@]}"
     build="$root/build-bench"
     (cd "$root" && cmake --preset bench && cmake --build --preset bench -j "$(nproc)")
 fi

@@ -95,10 +95,7 @@ scaled() {
     start_private_display "$size" || fail "no display of $size"
     # A design place on this screen: the layout fills it, whatever the scale.
     at() { echo $(($1 * width / design_screen[0])) $(($2 * height / design_screen[1])); }
-    as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-$percent.txt" &
-    game=$!
-    pids+=($game)
-    wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: the window did not open"; }
+    start_game "at $percent %" 'C:\Program Files\Velbrano\velbrano.exe'
     wait_for 20 test -f "$saved/$history_file" || fail "no copy in the player's folder %APPDATA%\\Velbrano"
     # The first frame, and Wine's first paint of the portrait and the banner behind it.
     sleep 3
@@ -111,9 +108,7 @@ scaled() {
     # screen this large takes a while to read, hence the time allowed.
     wait_for 10 pixel_is_not $(at "${human_move[@]}") "$play_box" || fail "at $percent %: the click on the scissors was not taken"
     click $(at "${esc[@]}")
-    wait_for 20 bash -c "! kill -0 $game" || fail "at $percent %: Esc did not end the program"
-    status=0; wait "$game" || status=$?
-    [ $status -eq 0 ] || { cat "$work/stderr-$percent.txt" >&2; fail "at $percent %: after Esc the program ended with status $status"; }
+    ended_well "at $percent %"
 }
 scaled 125 120 1920x1080 startup-1536x864.png
 scaled 150 144 1536x1152 startup.png
@@ -128,10 +123,7 @@ start_private_display 1024x768 || fail "no display of 1024x768"
 timeout 900 parecord --latency-msec=20 -d winplay.monitor --file-format=wav "$work/heard.wav" &
 recording=$!
 pids+=($recording)
-as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr.txt" &
-game=$!
-pids+=($game)
-wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr.txt" >&2; fail "the window did not open"; }
+start_game "at 100 %" 'C:\Program Files\Velbrano\velbrano.exe'
 # The first frame, and Wine's first paint of the portrait and the banner behind it.
 sleep 3
 import -window root "$shots/windows-startup.png"
@@ -153,7 +145,7 @@ before_click() {
     sleep 0.3
 }
 clicks=0
-play_scissors_until 300 file_differs "$saved/$history_file" "$history_before" || { cat "$work/stderr.txt" >&2; fail "the match was not played to its end"; }
+play_scissors_until 300 file_differs "$saved/$history_file" "$history_before" || { cat "$work/at 100 %.stderr" >&2; fail "the match was not played to its end"; }
 wait_for 10 file_differs "$saved/$model_file" "$model_before" || fail "the model was not saved"
 # Who the sound server knows while the game still runs, to tell a game that played into the
 # server silently from one connected to it not at all.
@@ -164,15 +156,13 @@ echo "the match ended after $clicks clicks"
 
 step "\"Esc\" ends the program"
 click "${esc[@]}"
-wait_for 20 bash -c "! kill -0 $game" || fail "Esc did not end the program"
-status=0; wait "$game" || status=$?
-[ $status -eq 0 ] || { cat "$work/stderr.txt" >&2; fail "after Esc the program ended with status $status"; }
+ended_well "at 100 %"
 
 saved_files_hold "$saved" "$clicks" any || fail "the saved files do not hold the match"
 kill "$recording" 2>/dev/null || true
 sleep 0.3
-if grep -v '^\s*$' "$work/stderr.txt" | grep -q .; then
-    echo "the program said on standard error:"; cat "$work/stderr.txt"
+if grep -v '^\s*$' "$work/at 100 %.stderr" | grep -q .; then
+    echo "the program said on standard error:"; cat "$work/at 100 %.stderr"
 fi
 
 step "the match's sounds, heard in their order"
@@ -198,10 +188,7 @@ expected+=OTTE
 step "\"Esc\" in the middle of a throw: status 0, both saved files unchanged"
 cp "$saved/$history_file" "$work/Partite-before.txt"
 cp "$saved/$model_file" "$work/MemoriaVelbrano-before.txt"
-as_player wine 'C:\Program Files\Velbrano\velbrano.exe' 2>"$work/stderr-mid-throw.txt" &
-game=$!
-pids+=($game)
-wait_for 60 xdotool search --name "^$window_title" || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: the window did not open"; }
+start_game mid-throw 'C:\Program Files\Velbrano\velbrano.exe'
 sleep 2
 click "${start_button[@]}"
 wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "mid-throw: the match did not start"
@@ -209,9 +196,7 @@ click "${scissors[@]}"
 wait_for 5 pixel_is_not "${left_circle[@]}" "$light_red" || fail "mid-throw: the click was not taken"
 wait_for 10 pixel_is "${left_circle[@]}" "$light_red" || fail "mid-throw: the next throw did not open"
 click "${esc[@]}"
-wait_for 20 bash -c "! kill -0 $game" || fail "mid-throw: Esc did not end the program"
-status=0; wait "$game" || status=$?
-[ $status -eq 0 ] || { cat "$work/stderr-mid-throw.txt" >&2; fail "mid-throw: after Esc the program ended with status $status"; }
+ended_well mid-throw
 cmp -s "$saved/$history_file" "$work/Partite-before.txt" || fail "Esc mid-throw changed Partite.txt"
 cmp -s "$saved/$model_file" "$work/MemoriaVelbrano-before.txt" || fail "Esc mid-throw changed MemoriaVelbrano.txt"
 echo "Esc mid-throw: status 0, both files unchanged"

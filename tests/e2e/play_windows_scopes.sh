@@ -48,19 +48,14 @@ run_and_play() {
     local label=$1 exe=$2 matches=$3 game earlier=""
     shift 3
     [ "$matches" -gt 1 ] && earlier=$(sed -n "2,$((4 * matches - 3))p" "$saved/$history_file")
-    as_player wine "$exe" 2>"$work/$label.stderr" &
-    game=$!
-    pids+=($game)
-    wait_for 60 xdotool search --name "^$window_title" || { cat "$work/$label.stderr" >&2; fail "$label: the window did not open"; }
+    start_game "$label" "$exe"
     wait_for 20 test -f "$saved/$history_file" || fail "$label: no copy in the player's folder %APPDATA%\\Velbrano"
     # The first frame, and Wine's first paint of the portrait and the banner behind it.
     sleep 2
     play_one_match "$saved" "$game" || fail "$label: $(cat "$work/$label.stderr")"
     import -window root "$shots/$label.png"
     click "${esc[@]}"
-    wait_for 20 bash -c "! kill -0 $game" || fail "$label: Esc did not end the program"
-    local status=0; wait "$game" || status=$?
-    [ $status -eq 0 ] || { cat "$work/$label.stderr" >&2; fail "$label: after Esc the program ended with status $status"; }
+    ended_well "$label"
     local all=("$@" "$clicks")
     saved_files_hold "$saved" "$(IFS=+; echo "${all[*]}")" $(printf 'any %.0s' $(seq "$matches")) \
         || fail "$label: the player's folder does not hold the matches played"

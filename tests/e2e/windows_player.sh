@@ -8,6 +8,8 @@
 #   step TEXT                         names the next step in the output
 #   make_windows_player               the player, a home under $work and a fresh Wine prefix
 #   as_player COMMAND...              runs COMMAND as the player, in the player's Wine
+#   start_game LABEL EXE              starts EXE as the player and waits for the game's window
+#   ended_well LABEL                  requires the game started last to end, with status 0
 #   play_one_match SAVED GAME_PID     one match by clicks, until SAVED/Partite.txt changes
 #
 # Wine run as root ignores every file permission, which would hide a folder the player cannot
@@ -45,6 +47,23 @@ make_windows_player() {
     as_player wineboot -i >/dev/null 2>&1 || return 1
     # Wine's own dialogs would otherwise sit above the game.
     as_player wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+}
+
+# start_game LABEL EXE: the game EXE started as the player, its standard error in
+# $work/LABEL.stderr, its process in `game`; fails, with what it said, if no window opens.
+start_game() {
+    as_player wine "$2" 2>"$work/$1.stderr" &
+    game=$!
+    pids+=($game)
+    wait_for 60 xdotool search --name "^$window_title" || { cat "$work/$1.stderr" >&2; fail "$1: the window did not open"; }
+}
+
+# ended_well LABEL: once "Esc" is clicked, the game ($game) must end, and with status 0.
+ended_well() {
+    wait_for 20 bash -c "! kill -0 $game" || fail "$1: Esc did not end the program"
+    local status=0
+    wait "$game" || status=$?
+    [ $status -eq 0 ] || { cat "$work/$1.stderr" >&2; fail "$1: after Esc the program ended with status $status"; }
 }
 
 # play_one_match SAVED GAME_PID: presses "Inizia Partita!" and clicks scissors on every open
